@@ -1,0 +1,68 @@
+// Speed of the drawing that every menu does: a whole menu screen, a page
+// clear, and the program's start-up up to its first picture.
+#include <benchmark/benchmark.h>
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/headless_backend.h"
+#include "screen/definition.h"
+#include "screen/panels.h"
+#include "shell/globals.h"
+#include "shell/init.h"
+
+namespace {
+
+fwk::HeadlessBackend backend;
+
+void start_headless() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    set_graphics_backend(&backend);
+    char name[] = "faltwerk";
+    char mm[] = "-mm";
+    char* argv[] = {name, mm, nullptr};
+    fwk_init(2, argv);
+}
+
+// The main menu's drawing: the box, its text, three panels on both pages and
+// the definition.
+void BM_MenuScreen(benchmark::State& state) {
+    start_headless();
+    const char* lines[15] = {"           Main Menu             ", "---------------------------------",
+                             "D - Define Functions x and h ",    "H - Define Horizontal Axis ",
+                             "E - Execute Convolution",          "C - Clear This Window From Screen",
+                             "G - Show General Information",     "Q - Quit Faltwerk",
+                             "           Exit Menu             ", "Q   -  Quit Faltwerk",
+                             "Esc -  Return to main menu",       "D - Define Functions x and h ",
+                             "H - Define Horizontal Axis ",      "E - Execute Convolution",
+                             "C - Clear This Window From Screen"};
+    for (auto _ : state) {
+        setfillstyle(SOLID_FILL, 1);
+        setcolor(15);
+        fillpoly(4, MENU_BOX);
+        settextjustify(LEFT_TEXT, CENTER_TEXT);
+        settextstyle(SMALL_FONT, HORIZ_DIR, 5);
+        const int h = textheight("A");
+        for (int k = 0; k < 15; ++k) outtextxy(max_x / 2 - 130, max_y / 4 + 19 + (k + 1) * h, lines[k]);
+        message1(1, "Press", "D, H, E, C, G or Q", "");
+        message3(1, "", "", "");
+        def_on_screen = -1;
+        show_definition(0);
+        benchmark::DoNotOptimize(page_pixels(0));
+    }
+}
+BENCHMARK(BM_MenuScreen);
+
+void BM_ClearPage(benchmark::State& state) {
+    start_headless();
+    for (auto _ : state) {
+        cleardevice();
+        benchmark::DoNotOptimize(page_pixels(0));
+    }
+}
+BENCHMARK(BM_ClearPage);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,4 @@
+// The animated convolution run.
+#pragma once
+
+void begin_convolution();

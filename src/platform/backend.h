@@ -1,0 +1,54 @@
+// The interface every backend implements: the one place where Faltwerk meets a
+// window system, an audio device or a file format for pictures. The graphics
+// and console layers draw into memory and call only this.
+//
+// A backend implements:
+//   [ ] open()          make the display ready; false when it cannot (start-up
+//                       then fails with the fatal graphics message)
+//   [ ] close()         give the display back (text mode); safe to call twice
+//   [ ] present()       show a 640 x 350 page of colour indices 0-15
+//   [ ] blocking_read() the program is about to wait for a key
+//   [ ] poll_input()    collect pending input without waiting
+//   [ ] wait_input()    wait up to a number of milliseconds for input
+//   [ ] tone()          sound a square wave at a frequency; 0 is silence
+//   [ ] now_ms()        a millisecond clock
+//   [ ] sleep_ms()      let that much time pass
+//
+// Waiting calls may yield to the system; no backend may assume the program
+// has an event loop of its own.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+namespace fwk {
+
+// What the user did since the last poll. Key codes are as getch delivers
+// them: a character code 1-255, or 0 followed by a scan code.
+struct InputEvents {
+    std::deque<int> keys;
+    bool control_break = false;  // Control-Break, Ctrl+C, Pause or SIGINT
+    bool quit = false;           // the window was closed
+};
+
+class Backend {
+   public:
+    virtual ~Backend() = default;
+
+    virtual bool open() = 0;
+    virtual void close() = 0;
+    virtual void present(const uint8_t* pixels) = 0;
+    virtual void blocking_read() {}
+    virtual void poll_input(InputEvents& events) = 0;
+    virtual void wait_input(InputEvents& events, int max_ms) = 0;
+    virtual void tone(int hz) = 0;
+    virtual uint64_t now_ms() = 0;
+    virtual void sleep_ms(int ms) = 0;
+    // True when no person can type: the key script is all the input there is.
+    virtual bool scripted_only() const = 0;
+};
+
+// The standard 16 colours as 0xRRGGBB, shared by every backend.
+extern const uint32_t kPalette[16];
+
+}  // namespace fwk

@@ -1,0 +1,37 @@
+// Console operations: the keyboard without echo, the millisecond delay, the
+// speaker and the Control-Break hook. Keys come first from the key script,
+// then from the backend. Every waiting call (getch, kbhit, delay) lets the
+// backend show the visible page and collect input, so whatever the program
+// drew is on screen whenever it waits.
+#pragma once
+
+#include <vector>
+
+#include "platform/keyscript.h"
+
+// Waits for one key and returns its code 0-255; an extended key arrives as
+// two codes, 0 and then its scan code.
+int getch();
+// Non-zero when a key is waiting; never consumes it.
+int kbhit();
+// The next getch returns this code.
+int ungetch(int ch);
+void delay(unsigned milliseconds);
+void sound(unsigned frequency);
+void nosound();
+// Installs the Control-Break handler. It also runs for Ctrl+C, the Pause key,
+// a closed terminal's interrupt (SIGINT) and <break> in a key script.
+void ctrlbrk(int (*handler)());
+
+namespace fwk {
+
+// Keys to type before any real key.
+void console_set_script(const std::vector<ScriptToken>& tokens);
+bool console_script_empty();
+// What happens when the window is closed: the program ends as if the user
+// had quit. Without a handler the process simply ends with status 0.
+void console_set_quit_handler(void (*handler)());
+// Forgets every queued key, the script and the handlers (tests).
+void console_reset();
+
+}  // namespace fwk

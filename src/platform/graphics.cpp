@@ -1,0 +1,373 @@
+#include "platform/graphics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/font.h"
+
+namespace {
+
+using Page = uint8_t[kScreenHeight][kScreenWidth];
+
+struct GraphicsState {
+    Page pages[kPageCount];
+    int active = 0;
+    int visual = 0;
+    int color = 15;
+    int fill_pattern = SOLID_FILL;
+    int fill_color = 15;
+    unsigned line_pattern = 0xFFFF;
+    int write_mode = COPY_PUT;
+    int justify_h = LEFT_TEXT;
+    int justify_v = TOP_TEXT;
+    int font = SMALL_FONT;
+    int charsize = fwk::font::kDesignSize;
+    int user_mult_x = 1, user_div_x = 1, user_mult_y = 1, user_div_y = 1;
+};
+
+GraphicsState g;
+fwk::Backend* backend = nullptr;
+bool started = false;
+int last_result = grOk;
+
+inline uint8_t* row(int y) { return g.pages[g.active][y]; }
+
+inline void plot(int x, int y, int color) {
+    if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return;
+    row(y)[x] = static_cast<uint8_t>(color & 15);
+}
+
+inline void plot_mode(int x, int y, int color) {
+    if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return;
+    uint8_t& p = row(y)[x];
+    p = g.write_mode == XOR_PUT ? static_cast<uint8_t>((p ^ color) & 15)
+                                : static_cast<uint8_t>(color & 15);
+}
+
+// Horizontal run from x1 to x2 inclusive, clipped.
+void span(int y, int x1, int x2, int color) {
+    if (y < 0 || y >= kScreenHeight) return;
+    if (x1 > x2) std::swap(x1, x2);
+    x1 = std::max(x1, 0);
+    x2 = std::min(x2, kScreenWidth - 1);
+    if (x1 > x2) return;
+    std::memset(row(y) + x1, color & 15, static_cast<size_t>(x2 - x1 + 1));
+}
+
+// Bresenham line in the current colour, style and write mode. The line
+// pattern restarts with every line; skip_first leaves out the first pixel so
+// that joined segments do not touch their shared corner twice.
+void styled_line(int x1, int y1, int x2, int y2, bool skip_first) {
+    const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+    const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+    int err = dx + dy;
+    int step = 0;
+    const bool solid = (g.line_pattern & 0xFFFF) == 0xFFFF;
+    // A line entirely outside the screen costs nothing but its length; lines
+    // here are short (the screen is 640 wide), so no separate clipping pass.
+    for (;;) {
+        if (!(skip_first && step == 0) && (solid || ((g.line_pattern >> (15 - (step & 15))) & 1)))
+            plot_mode(x1, y1, g.color);
+        if (x1 == x2 && y1 == y2) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x1 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y1 += sy;
+        }
+        ++step;
+    }
+}
+
+// Copy-mode solid line for the strokes of the font.
+void stroke_line(int x1, int y1, int x2, int y2, int color) {
+    const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+    const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        plot(x1, y1, color);
+        if (x1 == x2 && y1 == y2) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x1 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y1 += sy;
+        }
+    }
+}
+
+void text_scale(double& sx, double& sy) {
+    if (g.charsize == 0) {
+        sx = static_cast<double>(g.user_mult_x) / std::max(g.user_div_x, 1);
+        sy = static_cast<double>(g.user_mult_y) / std::max(g.user_div_y, 1);
+    } else {
+        sx = sy = static_cast<double>(g.charsize) / fwk::font::kDesignSize;
+    }
+}
+
+int scaled(int v, double s) { return static_cast<int>(std::lround(v * s)); }
+
+int advance_units(const char* s) {
+    int units = 0;
+    for (; *s; ++s) units += fwk::font::glyph(static_cast<unsigned char>(*s)).advance;
+    return units;
+}
+
+}  // namespace
+
+namespace fwk {
+const uint32_t kPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                               0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                               0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+}
+
+void set_graphics_backend(fwk::Backend* b) { backend = b; }
+fwk::Backend* graphics_backend() { return backend; }
+
+int registerbgidriver_ega() { return 0; }
+int registerbgifont_small() { return SMALL_FONT; }
+
+void reset_graphics_state() {
+    std::memset(g.pages, 0, sizeof g.pages);
+    g.active = g.visual = 0;
+    g.color = 15;
+    g.fill_pattern = SOLID_FILL;
+    g.fill_color = 15;
+    g.line_pattern = 0xFFFF;
+    g.write_mode = COPY_PUT;
+    g.justify_h = LEFT_TEXT;
+    g.justify_v = TOP_TEXT;
+    g.font = SMALL_FONT;
+    g.charsize = fwk::font::kDesignSize;
+    g.user_mult_x = g.user_div_x = g.user_mult_y = g.user_div_y = 1;
+}
+
+void initgraph(int* graphdriver, int* graphmode, const char*) {
+    const bool ega = graphdriver && graphmode && *graphdriver == EGA && *graphmode == EGAHI;
+    if (!ega || !backend || !backend->open()) {
+        last_result = grNotDetected;
+        return;
+    }
+    reset_graphics_state();
+    started = true;
+    last_result = grOk;
+}
+
+int graphresult() {
+    const int r = last_result;
+    last_result = grOk;
+    return r;
+}
+
+void restorecrtmode() {
+    if (!started) return;
+    started = false;
+    backend->present(page_pixels(g.visual));
+    backend->close();
+}
+
+bool graphics_started() { return started; }
+
+int getmaxx() { return kScreenWidth - 1; }
+int getmaxy() { return kScreenHeight - 1; }
+
+void setactivepage(int page) {
+    if (page >= 0 && page < kPageCount) g.active = page;
+}
+void setvisualpage(int page) {
+    if (page >= 0 && page < kPageCount) g.visual = page;
+}
+int getactivepage() { return g.active; }
+int getvisualpage() { return g.visual; }
+
+void cleardevice() { std::memset(g.pages[g.active], 0, sizeof(Page)); }
+
+void setcolor(int color) { g.color = color & 15; }
+int getcolor() { return g.color; }
+
+void setfillstyle(int pattern, int color) {
+    g.fill_pattern = pattern;
+    g.fill_color = color & 15;
+}
+
+void setlinestyle(int linestyle, unsigned upattern, int) {
+    switch (linestyle) {
+        case DOTTED_LINE: g.line_pattern = 0xAAAA; break;  // every other pixel
+        case DASHED_LINE: g.line_pattern = 0xFF00; break;  // eight on, eight off
+        case 4: g.line_pattern = upattern & 0xFFFF; break;  // the caller's own
+        default: g.line_pattern = 0xFFFF; break;
+    }
+}
+
+void setwritemode(int mode) { g.write_mode = mode == XOR_PUT ? XOR_PUT : COPY_PUT; }
+
+void putpixel(int x, int y, int color) { plot(x, y, color); }
+
+int getpixel(int x, int y) {
+    if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return 0;
+    return row(y)[x];
+}
+
+void line(int x1, int y1, int x2, int y2) { styled_line(x1, y1, x2, y2, false); }
+
+void drawpoly(int numpoints, const int* p) {
+    if (numpoints <= 0 || !p) return;
+    if (numpoints == 1) {
+        styled_line(p[0], p[1], p[0], p[1], false);
+        return;
+    }
+    for (int i = 0; i + 1 < numpoints; ++i)
+        styled_line(p[2 * i], p[2 * i + 1], p[2 * i + 2], p[2 * i + 3], i > 0);
+}
+
+void fillpoly(int numpoints, const int* p) {
+    if (numpoints < 2 || !p) return;
+    int ymin = p[1], ymax = p[1];
+    for (int i = 1; i < numpoints; ++i) {
+        ymin = std::min(ymin, p[2 * i + 1]);
+        ymax = std::max(ymax, p[2 * i + 1]);
+    }
+    ymin = std::max(ymin, 0);
+    ymax = std::min(ymax, kScreenHeight - 1);
+    const int fill = g.fill_pattern == 0 ? 0 : g.fill_color;
+    std::vector<double> xs;
+    xs.reserve(static_cast<size_t>(numpoints));
+    // Even-odd scanline fill; each edge covers the rows [top, bottom), so a
+    // vertex shared by two edges counts once. The outline drawn afterwards
+    // covers the rows and columns the half-open rule leaves out.
+    for (int y = ymin; y <= ymax; ++y) {
+        xs.clear();
+        for (int i = 0; i < numpoints; ++i) {
+            const int j = (i + 1) % numpoints;
+            int x1 = p[2 * i], y1 = p[2 * i + 1], x2 = p[2 * j], y2 = p[2 * j + 1];
+            if (y1 == y2) continue;
+            if (y1 > y2) {
+                std::swap(x1, x2);
+                std::swap(y1, y2);
+            }
+            if (y < y1 || y >= y2) continue;
+            xs.push_back(x1 + static_cast<double>(y - y1) * (x2 - x1) / (y2 - y1));
+        }
+        std::sort(xs.begin(), xs.end());
+        for (size_t k = 0; k + 1 < xs.size(); k += 2)
+            span(y, static_cast<int>(std::ceil(xs[k])), static_cast<int>(std::floor(xs[k + 1])),
+                 fill);
+    }
+    for (int i = 0; i < numpoints; ++i) {
+        const int j = (i + 1) % numpoints;
+        styled_line(p[2 * i], p[2 * i + 1], p[2 * j], p[2 * j + 1], i > 0);
+        if (numpoints == 2) break;
+    }
+}
+
+void settextjustify(int horiz, int vert) {
+    g.justify_h = horiz;
+    g.justify_v = vert;
+}
+
+void settextstyle(int font, int, int charsize) {
+    g.font = font;
+    g.charsize = std::clamp(charsize, 0, 10);
+}
+
+void setusercharsize(int multx, int divx, int multy, int divy) {
+    g.user_mult_x = multx;
+    g.user_div_x = divx;
+    g.user_mult_y = multy;
+    g.user_div_y = divy;
+}
+
+int textwidth(const char* s) {
+    if (!s) return 0;
+    double sx, sy;
+    text_scale(sx, sy);
+    return scaled(advance_units(s), sx);
+}
+
+int textheight(const char*) {
+    double sx, sy;
+    text_scale(sx, sy);
+    return scaled(fwk::font::kCapTop, sy) + 1;
+}
+
+void outtextxy(int x, int y, const char* s) {
+    if (!s) return;
+    double sx, sy;
+    text_scale(sx, sy);
+    const int width = scaled(advance_units(s), sx);
+    const int height = scaled(fwk::font::kCapTop, sy) + 1;
+    int left = x;
+    if (g.justify_h == CENTER_TEXT) left = x - width / 2;
+    if (g.justify_h == RIGHT_TEXT) left = x - width;
+    int baseline = y;
+    if (g.justify_v == CENTER_TEXT) baseline = y + (height - 1) / 2;
+    if (g.justify_v == TOP_TEXT) baseline = y + height - 1;
+
+    int pen = 0;
+    for (; *s; ++s) {
+        const fwk::font::Glyph& gl = fwk::font::glyph(static_cast<unsigned char>(*s));
+        const int ox = left + scaled(pen, sx);
+        for (const auto& stroke : gl.strokes) {
+            int px = ox + scaled(stroke[0].x, sx), py = baseline - scaled(stroke[0].y, sy);
+            if (stroke.size() == 1) plot(px, py, g.color);
+            for (size_t k = 1; k < stroke.size(); ++k) {
+                const int qx = ox + scaled(stroke[k].x, sx), qy = baseline - scaled(stroke[k].y, sy);
+                stroke_line(px, py, qx, qy, g.color);
+                px = qx;
+                py = qy;
+            }
+        }
+        pen += gl.advance;
+    }
+}
+
+unsigned imagesize(int left, int top, int right, int bottom) {
+    const unsigned w = static_cast<unsigned>(std::abs(right - left) + 1);
+    const unsigned h = static_cast<unsigned>(std::abs(bottom - top) + 1);
+    return 4 + w * h;
+}
+
+void getimage(int left, int top, int right, int bottom, void* bitmap) {
+    if (!bitmap) return;
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    const int w = right - left + 1, h = bottom - top + 1;
+    auto* out = static_cast<uint8_t*>(bitmap);
+    out[0] = static_cast<uint8_t>(w & 0xFF);
+    out[1] = static_cast<uint8_t>(w >> 8);
+    out[2] = static_cast<uint8_t>(h & 0xFF);
+    out[3] = static_cast<uint8_t>(h >> 8);
+    uint8_t* dst = out + 4;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) *dst++ = static_cast<uint8_t>(getpixel(x, y));
+}
+
+void putimage(int left, int top, const void* bitmap, int op) {
+    if (!bitmap) return;
+    const auto* in = static_cast<const uint8_t*>(bitmap);
+    const int w = in[0] | (in[1] << 8), h = in[2] | (in[3] << 8);
+    const uint8_t* src = in + 4;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int c = *src++;
+            const int px = left + x, py = top + y;
+            if (px < 0 || py < 0 || px >= kScreenWidth || py >= kScreenHeight) continue;
+            uint8_t& d = row(py)[px];
+            d = static_cast<uint8_t>(op == XOR_PUT ? (d ^ c) & 15 : c);
+        }
+    }
+}
+
+const uint8_t* page_pixels(int page) {
+    if (page < 0 || page >= kPageCount) page = 0;
+    return &g.pages[page][0][0];
+}

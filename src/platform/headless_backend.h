@@ -1,0 +1,53 @@
+// Headless backend: no window and no sound. Time is a virtual clock that only
+// moves when the program waits, so tests never sleep. With a snapshot folder
+// it writes the visible page as 0001.png, 0002.png, ... each time the program
+// waits for a key, and once more when graphics end.
+//
+// Implements (see backend.h): open, close, present, blocking_read,
+// poll_input (nothing ever arrives), wait_input, tone (recorded, silent),
+// now_ms, sleep_ms.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace fwk {
+
+class HeadlessBackend : public Backend {
+   public:
+    struct ToneEvent {
+        uint64_t at_ms;
+        int hz;  // 0: silence
+    };
+
+    explicit HeadlessBackend(std::string snap_dir = "");
+
+    bool open() override;
+    void close() override;
+    void present(const uint8_t* pixels) override;
+    void blocking_read() override;
+    void poll_input(InputEvents&) override {}
+    void wait_input(InputEvents&, int max_ms) override { clock_ms_ += max_ms; }
+    void tone(int hz) override { tones_.push_back({clock_ms_, hz}); }
+    uint64_t now_ms() override { return clock_ms_; }
+    void sleep_ms(int ms) override { clock_ms_ += ms > 0 ? ms : 0; }
+    bool scripted_only() const override { return true; }
+
+    const std::vector<ToneEvent>& tones() const { return tones_; }
+    void clear_tones() { tones_.clear(); }
+    int snapshots_written() const { return snap_count_; }
+
+   private:
+    void snapshot();
+
+    std::string snap_dir_;
+    const uint8_t* shown_ = nullptr;
+    uint64_t clock_ms_ = 0;
+    std::vector<ToneEvent> tones_;
+    int snap_count_ = 0;
+    bool open_ = false;
+};
+
+}  // namespace fwk

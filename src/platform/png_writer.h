@@ -1,0 +1,15 @@
+// Writes a 640 x 350 page of colour indices as an indexed PNG in the standard
+// 16 colours.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace fwk {
+
+bool write_page_png(const std::string& path, const uint8_t* pixels);
+// Reads such a PNG back (any 640 x 350 PNG whose colours are all in the
+// palette); false if the file is missing or holds another colour.
+bool read_page_png(const std::string& path, uint8_t* pixels);
+
+}  // namespace fwk

@@ -1,0 +1,412 @@
+#include "platform/window_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include "platform/graphics.h"
+
+namespace fwk {
+
+namespace {
+
+constexpr int kPagePixels = kScreenWidth * kScreenHeight;
+constexpr int kAudioRate = 44100;
+constexpr int16_t kToneAmplitude = 6000;  // a square wave at full scale is harsh
+
+// The largest 4:3 rectangle inside an output of out_w x out_h, centred.
+SDL_Rect letterbox_4_3(int out_w, int out_h) {
+    SDL_Rect r{0, 0, out_w, out_h};
+    if (out_w * 3 > out_h * 4) {
+        r.w = out_h * 4 / 3;
+        r.x = (out_w - r.w) / 2;
+    } else {
+        r.h = out_w * 3 / 4;
+        r.y = (out_h - r.h) / 2;
+    }
+    return r;
+}
+
+// The largest 4:3 size within 80% of the usable desktop, at least 640 x 480.
+// Widths are kept multiples of 4 so the height is exact.
+void default_window_size(int usable_w, int usable_h, int* w, int* h) {
+    int width = std::min(usable_w * 4 / 5, usable_h * 4 / 5 * 4 / 3) / 4 * 4;
+    width = std::max(width, 640);
+    *w = width;
+    *h = width * 3 / 4;
+}
+
+void push_extended(InputEvents& events, int scan) {
+    events.keys.push_back(0);
+    events.keys.push_back(scan);
+}
+
+// Scan code of an extended key, or 0. The keypad's keys count when Num Lock
+// is off; with it on they type digits through the text event instead.
+int extended_scan(SDL_Keycode sym, bool num_lock) {
+    switch (sym) {
+        case SDLK_UP: return 72;
+        case SDLK_DOWN: return 80;
+        case SDLK_LEFT: return 75;
+        case SDLK_RIGHT: return 77;
+        case SDLK_HOME: return 71;
+        case SDLK_END: return 79;
+        case SDLK_PAGEUP: return 73;
+        case SDLK_PAGEDOWN: return 81;
+        case SDLK_INSERT: return 82;
+        case SDLK_DELETE: return 83;
+        case SDLK_F1: return 59;
+        case SDLK_F2: return 60;
+        case SDLK_F3: return 61;
+        case SDLK_F4: return 62;
+        case SDLK_F5: return 63;
+        case SDLK_F6: return 64;
+        case SDLK_F7: return 65;
+        case SDLK_F8: return 66;
+        case SDLK_F9: return 67;
+        case SDLK_F10: return 68;
+        default: break;
+    }
+    if (num_lock) return 0;
+    switch (sym) {
+        case SDLK_KP_8: return 72;
+        case SDLK_KP_2: return 80;
+        case SDLK_KP_4: return 75;
+        case SDLK_KP_6: return 77;
+        case SDLK_KP_7: return 71;
+        case SDLK_KP_1: return 79;
+        case SDLK_KP_9: return 73;
+        case SDLK_KP_3: return 81;
+        case SDLK_KP_0: return 82;
+        case SDLK_KP_PERIOD: return 83;
+        default: return 0;
+    }
+}
+
+// Keys whose code is a control character; the text event never carries them.
+int control_code(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return 13;
+        case SDLK_ESCAPE: return 27;
+        case SDLK_BACKSPACE: return 8;
+        case SDLK_TAB: return 9;
+        default: return 0;
+    }
+}
+
+// Sends standard error to /dev/null while alive. Audio libraries complain
+// there at length when a machine has no sound card; for us that only means
+// silence.
+class QuietStderr {
+   public:
+#if defined(__unix__) || defined(__APPLE__)
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null_fd = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null_fd >= 0) dup2(null_fd, STDERR_FILENO);
+        if (null_fd >= 0) ::close(null_fd);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+
+   private:
+    int saved_ = -1;
+#endif
+};
+
+}  // namespace
+
+WindowBackend::~WindowBackend() { close(); }
+
+bool WindowBackend::open() {
+    if (open_) return true;
+    // Our own SIGINT handler (ctrlbrk) must keep seeing Ctrl+C in the terminal.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "Faltwerk: no window: %s\n", SDL_GetError());
+        SDL_Quit();
+        return false;
+    }
+
+    SDL_Rect usable{0, 0, 800, 600};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    int w = 640, h = 480;
+    default_window_size(usable.w, usable.h, &w, &h);
+
+    window_ = SDL_CreateWindow("Faltwerk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_) {
+        SDL_SetWindowMinimumSize(window_, 320, 240);
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_ || !make_texture()) {
+        std::fprintf(stderr, "Faltwerk: no window: %s\n", SDL_GetError());
+        open_ = true;
+        close();
+        return false;
+    }
+    open_ = true;
+
+    shown_.assign(kPagePixels, 0);
+    have_page_ = false;
+    needs_render_ = true;
+    drop_text_c_ = false;
+    SDL_StartTextInput();
+    render();  // black until the first page arrives
+    open_audio();
+    return true;
+}
+
+bool WindowBackend::make_texture() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 kScreenWidth, kScreenHeight);
+    if (!texture_) return false;
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    return true;
+}
+
+void WindowBackend::open_audio() {
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // silence, not an error
+    SDL_AudioSpec want{};
+    want.freq = kAudioRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;  // about 12 ms: sound() and nosound() take effect promptly
+    want.callback = &WindowBackend::audio_callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    phase_ = 0.0;
+    tone_hz_ = 0;
+    audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (audio_device_ == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    audio_rate_ = have.freq;
+    SDL_PauseAudioDevice(audio_device_, 0);
+}
+
+void WindowBackend::audio_callback(void* self, uint8_t* stream, int len) {
+    auto* b = static_cast<WindowBackend*>(self);
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    const int n = len / static_cast<int>(sizeof(int16_t));
+    const int hz = b->tone_hz_.load(std::memory_order_relaxed);
+    if (hz <= 0 || b->audio_rate_ <= 0) {
+        std::memset(stream, 0, static_cast<size_t>(len));
+        b->phase_ = 0.0;
+        return;
+    }
+    // A tone above half the sample rate cannot be played; it is inaudible anyway.
+    const double step = std::min(static_cast<double>(hz) / b->audio_rate_, 0.5);
+    double phase = b->phase_;
+    for (int i = 0; i < n; ++i) {
+        out[i] = phase < 0.5 ? kToneAmplitude : static_cast<int16_t>(-kToneAmplitude);
+        phase += step;
+        if (phase >= 1.0) phase -= 1.0;
+    }
+    b->phase_ = phase;
+}
+
+void WindowBackend::close() {
+    if (!open_) return;
+    open_ = false;
+    if (audio_device_) {
+        SDL_CloseAudioDevice(audio_device_);
+        audio_device_ = 0;
+    }
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    have_page_ = false;
+    SDL_Quit();
+}
+
+void WindowBackend::present(const uint8_t* pixels) {
+    if (!open_ || !pixels) return;
+    // The console layer presents on every wait; most of the time nothing has
+    // changed, and then there is nothing to do unless the window needs it.
+    const bool changed =
+        !have_page_ || std::memcmp(shown_.data(), pixels, static_cast<size_t>(kPagePixels)) != 0;
+    if (changed) {
+        std::memcpy(shown_.data(), pixels, static_cast<size_t>(kPagePixels));
+        have_page_ = true;
+        needs_upload_ = true;
+    }
+    if (needs_upload_ || needs_render_) render();
+}
+
+bool WindowBackend::upload() {
+    void* dst = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &dst, &pitch) != 0) return false;
+    uint32_t argb[16];
+    for (int i = 0; i < 16; ++i) argb[i] = 0xFF000000u | kPalette[i];
+    const uint8_t* src = shown_.data();
+    for (int y = 0; y < kScreenHeight; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst) + y * pitch);
+        for (int x = 0; x < kScreenWidth; ++x) row[x] = argb[src[x] & 15];
+        src += kScreenWidth;
+    }
+    SDL_UnlockTexture(texture_);
+    return true;
+}
+
+void WindowBackend::render() {
+    if (needs_upload_ && have_page_ && upload()) needs_upload_ = false;
+    int out_w = 0, out_h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0) return;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (have_page_) {
+        const SDL_Rect dst = letterbox_4_3(out_w, out_h);
+        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    }
+    SDL_RenderPresent(renderer_);
+    needs_render_ = false;
+}
+
+void WindowBackend::toggle_fullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    needs_render_ = true;
+}
+
+void WindowBackend::poll_input(InputEvents& events) {
+    if (!open_) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e, events);
+    if (needs_render_ || needs_upload_) render();
+}
+
+void WindowBackend::wait_input(InputEvents& events, int max_ms) {
+    if (!open_) return;
+    SDL_Event e;
+    if (max_ms > 0 && SDL_WaitEventTimeout(&e, max_ms)) handle(e, events);
+    poll_input(events);
+}
+
+void WindowBackend::handle(const SDL_Event& e, InputEvents& events) {
+    switch (e.type) {
+        case SDL_QUIT: events.quit = true; break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: events.quit = true; break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED: needs_render_ = true; break;
+                default: break;
+            }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+            needs_upload_ = true;
+            needs_render_ = true;
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            // The texture is gone with the device; make it again and refill it.
+            make_texture();
+            needs_upload_ = true;
+            needs_render_ = true;
+            break;
+        case SDL_KEYDOWN: handle_key(e, events); break;
+        case SDL_TEXTINPUT: handle_text(e.text.text, events); break;
+        default: break;
+    }
+}
+
+void WindowBackend::handle_key(const SDL_Event& e, InputEvents& events) {
+    const SDL_Keycode sym = e.key.keysym.sym;
+    const Uint16 mod = e.key.keysym.mod;
+    const bool ctrl = (mod & KMOD_CTRL) != 0;
+    drop_text_c_ = false;
+
+    if (sym == SDLK_PAUSE || sym == SDLK_CANCEL || (ctrl && sym == SDLK_c)) {
+        events.control_break = true;
+        // Some input methods still send the letter as text; it is not a key.
+        drop_text_c_ = sym == SDLK_c;
+        return;
+    }
+    if (sym == SDLK_F11) {
+        if (!e.key.repeat) toggle_fullscreen();
+        return;
+    }
+    if (const int code = control_code(sym)) {
+        events.keys.push_back(code);
+        return;
+    }
+    if (const int scan = extended_scan(sym, (mod & KMOD_NUM) != 0)) push_extended(events, scan);
+}
+
+void WindowBackend::handle_text(const char* utf8, InputEvents& events) {
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8);
+    if (drop_text_c_ && (std::strcmp(utf8, "c") == 0 || std::strcmp(utf8, "C") == 0)) {
+        drop_text_c_ = false;
+        return;
+    }
+    drop_text_c_ = false;
+    // Decode UTF-8; printable code points below 256 are the Latin-1 character
+    // codes getch delivers, anything else has no code and is dropped.
+    while (*s) {
+        uint32_t cp = 0;
+        int extra = 0;
+        if (*s < 0x80) {
+            cp = *s;
+        } else if ((*s & 0xE0) == 0xC0) {
+            cp = *s & 0x1F;
+            extra = 1;
+        } else if ((*s & 0xF0) == 0xE0) {
+            cp = *s & 0x0F;
+            extra = 2;
+        } else if ((*s & 0xF8) == 0xF0) {
+            cp = *s & 0x07;
+            extra = 3;
+        } else {
+            ++s;  // a stray continuation byte
+            continue;
+        }
+        ++s;
+        bool valid = true;
+        for (int i = 0; i < extra; ++i, ++s) {
+            if ((*s & 0xC0) != 0x80) {
+                valid = false;
+                break;
+            }
+            cp = (cp << 6) | (*s & 0x3F);
+        }
+        const bool printable = (cp >= 32 && cp < 127) || (cp >= 160 && cp < 256);
+        if (valid && printable) events.keys.push_back(static_cast<int>(cp));
+    }
+}
+
+void WindowBackend::tone(int hz) {
+    tone_hz_.store(hz > 0 ? hz : 0, std::memory_order_relaxed);
+}
+
+uint64_t WindowBackend::now_ms() { return SDL_GetTicks64(); }
+
+void WindowBackend::sleep_ms(int ms) {
+    if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+}
+
+}  // namespace fwk

@@ -1,0 +1,86 @@
+// Window backend: SDL2. The page is shown in a resizable window with the 4:3
+// shape of the monitor it was drawn for, scaled with nearest-neighbour
+// sampling (crisp pixels) and letterboxed in black. Keys arrive as getch
+// codes, tones are a square wave on the default audio device.
+//
+// Implements (see backend.h):
+//   [x] open()        video (+ audio when there is a device), a window titled
+//                     "Faltwerk" sized for the desktop; false without a display
+//   [x] close()       everything destroyed, SDL_Quit; safe to call twice
+//   [x] present()     colour indices through kPalette into a streaming texture;
+//                     an unchanged page is not uploaded again
+//   [x] poll_input()  keys, Control-Break and window close, without waiting
+//   [x] wait_input()  the same, waiting up to max_ms for the first event
+//   [x] tone()        square wave; silent when no audio device could be opened
+//   [x] now_ms()      SDL_GetTicks64
+//   [x] sleep_ms()    SDL_Delay (the console layer pumps input around it)
+//   [ ] blocking_read() nothing to do: the window is always up to date
+//   scripted_only() is false: a person can type.
+//
+// Keys: text as typed (SDL_TEXTINPUT, so Shift+1 is '!'), code points below
+// 256 as their code and others dropped; Enter 13, Escape 27, Backspace 8,
+// Tab 9; extended keys as 0 and a scan code (arrows, Home, End, PgUp, PgDn,
+// Ins, Del, F1-F10, and the keypad's with Num Lock off). Ctrl+C, Ctrl+Break
+// and Pause raise control_break and give no key. F11 toggles full screen and
+// gives no key. Closing the window raises quit.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "platform/backend.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace fwk {
+
+class WindowBackend : public Backend {
+   public:
+    WindowBackend() = default;
+    ~WindowBackend() override;
+    WindowBackend(const WindowBackend&) = delete;
+    WindowBackend& operator=(const WindowBackend&) = delete;
+
+    bool open() override;
+    void close() override;
+    void present(const uint8_t* pixels) override;
+    void poll_input(InputEvents& events) override;
+    void wait_input(InputEvents& events, int max_ms) override;
+    void tone(int hz) override;
+    uint64_t now_ms() override;
+    void sleep_ms(int ms) override;
+    bool scripted_only() const override { return false; }
+
+   private:
+    void handle(const SDL_Event& e, InputEvents& events);
+    void handle_key(const SDL_Event& e, InputEvents& events);
+    void handle_text(const char* utf8, InputEvents& events);
+    bool make_texture();
+    bool upload();
+    void render();
+    void toggle_fullscreen();
+    void open_audio();
+    static void audio_callback(void* self, uint8_t* stream, int len);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    bool open_ = false;
+
+    std::vector<uint8_t> shown_;  // the page last uploaded, for expose and resize
+    bool have_page_ = false;
+    bool needs_render_ = false;   // the window must be drawn again
+    bool needs_upload_ = false;   // the texture lost its contents
+    bool drop_text_c_ = false;    // the text event that follows Ctrl+C
+
+    uint32_t audio_device_ = 0;
+    int audio_rate_ = 0;
+    std::atomic<int> tone_hz_{0};
+    double phase_ = 0.0;  // audio thread only: position within one wave
+};
+
+}  // namespace fwk

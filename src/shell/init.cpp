@@ -1,0 +1,150 @@
+#include "shell/init.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "files/reader.h"
+#include "function/plots.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "screen/panels.h"
+#include "shell/fatal.h"
+#include "shell/globals.h"
+
+namespace {
+
+// Copies text into a start-up buffer, cut to fit.
+void copy_bounded(char* buffer, const char* text) {
+    std::strncpy(buffer, text, QV_CTEMP_SIZE - 1);
+    buffer[QV_CTEMP_SIZE - 1] = '\0';
+}
+
+void allocate_record(fwk_function& f) {
+    f.value = static_cast<double*>(qv1_alloc(FWK_MAX_VALUES * 8));
+    f.corner = static_cast<int16_t*>(qv1_alloc(FWK_MAX_VALUES * 2));
+    f.corner_hi = static_cast<double*>(qv1_alloc(FWK_MAX_VALUES * 8));
+    f.impl = static_cast<double*>(qv1_alloc(FWK_MAX_IMPULSES * 8));
+    f.impl_hi = static_cast<double*>(qv1_alloc(FWK_MAX_IMPULSES * 8));
+    f.impvalue = static_cast<double*>(qv1_alloc(FWK_MAX_IMPULSES * 8));
+    f.defined = 0;
+}
+
+void set_axis(int frequency) {
+    t_or_f = frequency;
+    horz_var = frequency ? 'f' : 't';
+    std::strcpy(t_or_f_string, frequency ? "f" : "t");
+    std::strcpy(t_or_f_y_string, frequency ? "y(f)" : "y(t)");
+}
+
+void set_level(qv_enum3 level) {
+    display_level = level;
+    user_set_level = 1;
+}
+
+void read_function_file(const char* name) {
+    copy_bounded(qv_ctemp3, name);
+    setactivepage(apage);
+    setvisualpage(vpage);
+    message1(1, "Initializing", "Faltwerk", "Program");
+    message3(1, "", "Please Wait", "");
+    const int r = read_in_data(qv_ctemp3, QV_NONE);
+    if (r == -1) {
+        beep(3000);
+        message1(1, "Press", "Space Bar", "to Continue");
+        message3(4, "Could Not Open", "Specified file", "");
+        getch();
+    } else if (r > 0) {
+        beep(3000);
+        message1(1, "Press", "Space Bar", "to Continue");
+        std::snprintf(qv_ctemp1, QV_CTEMP_SIZE, "Line %d", r);
+        message3(4, "An Error occured in", qv_ctemp1, "of input file");
+        getch();
+    }
+}
+
+void draw_first_picture() {
+    draw_edit_windows_no3();
+    message1(1, "", "", "");
+    message2(1, "", "", "");
+    message3(1, "", "", "");
+}
+
+}  // namespace
+
+void apply_option(const char* option) {
+    if (option[0] != '-' || option[1] == '\0' || option[2] == '\0') return;
+    const char a = static_cast<char>(std::tolower(static_cast<unsigned char>(option[1])));
+    const char b = static_cast<char>(std::tolower(static_cast<unsigned char>(option[2])));
+    if (a == 'm' && b == 'm') display_menu = QV_MAIN;
+    if (a == 'm' && b == 'd') display_menu = QV_DEFINE;
+    if (a == 'm' && b == 'e') display_menu = QV_EXECUTE;
+    if (a == 'd' && b == 'k') set_level(QV_ROOKIE);
+    if (a == 'd' && b == 'n') set_level(QV_NOVICE);
+    if (a == 'd' && b == 'i') set_level(QV_INTER);
+    if (a == 'd' && b == 'a') set_level(QV_ADVANCED);
+    if (a == 'h' && b == 't') set_axis(0);
+    if (a == 'h' && b == 'f') set_axis(1);
+}
+
+void fwk_init(int num_of_arguments, char** argument_list) {
+    ctrlbrk(c_break);
+
+    registerbgidriver_ega();
+    registerbgifont_small();
+    int gdriver = EGA, gmode = EGAHI;
+    initgraph(&gdriver, &gmode, "");
+    const int errorcode = graphresult();
+    if (errorcode != grOk) {
+        std::printf("\nFatal Error in program: Faltwerk");
+        std::printf("\nThis program must be executed on a P.C. with an EGA graphics card");
+        std::printf("\nSuch a card was not detected or properly initialized on this P.C.");
+        std::printf("\nError Code: %d\n", errorcode);
+        std::fflush(stdout);
+        std::exit(1);
+    }
+
+    compute_layout();
+    set_initial_state();
+
+    message1(1, "Initializing", "Faltwerk", "Program");
+    message2(1, "", "Allocating Memory", "");
+    message3(1, "", "Please Wait", "");
+
+    allocate_record(st);
+    allocate_record(sl);
+    qv_ctemp1 = static_cast<char*>(qv1_alloc(QV_CTEMP_SIZE));
+    qv_ctemp3 = static_cast<char*>(qv1_alloc(QV_CTEMP_SIZE));
+    tcorner = static_cast<double*>(qv1_alloc(FWK_MAX_VALUES * 8));
+    tcorner_low = static_cast<int16_t*>(qv1_alloc(FWK_MAX_VALUES * 2));
+    timpl = static_cast<double*>(qv1_alloc(FWK_MAX_IMPULSES * 8));
+    menu_box_arrow = qv1_alloc(static_cast<int32_t>(imagesize(
+        max_x / 4, max_y / 4 + 18, (3 * max_x) / 4, (3 * max_y) / 4 + 45)));
+    drawing_cursor = qv1_alloc(static_cast<int32_t>(imagesize(0, 0, 4, 4)));
+    drawing_cursor_save = qv1_alloc(static_cast<int32_t>(imagesize(0, 0, 4, 4)));
+
+    message1(1, "Initializing", "Faltwerk", "Program");
+    message2(1, "", "Decoding Command Line", "");
+    message3(1, "", "Please Wait", "");
+
+    for (int i = 1; i < num_of_arguments; ++i) {
+        copy_bounded(qv_ctemp1, argument_list[i]);
+        if (qv_ctemp1[0] == '-')
+            apply_option(qv_ctemp1);
+        else
+            read_function_file(qv_ctemp1);
+    }
+
+    setcolor(7);
+    setfillstyle(SOLID_FILL, 7);
+    apage = vpage = 0;
+    setactivepage(apage);
+    setvisualpage(vpage);
+    cleardevice();
+    draw_first_picture();
+    setactivepage(1 - apage);
+    cleardevice();
+    draw_first_picture();
+    setactivepage(apage);
+}

@@ -1,0 +1,8 @@
+// Start-up: graphics, layout, initial state, memory, the command line and the
+// first picture on both pages.
+#pragma once
+
+void fwk_init(int num_of_arguments, char** argument_list);
+// Applies one option ("-" and two letters, either case; the rest is
+// ignored, as are unknown pairs).
+void apply_option(const char* option);

@@ -1,0 +1,123 @@
+#include "shell/launch.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+bool read_file(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    return true;
+}
+
+bool add_keys(launch_options& o, const std::string& script, const std::string& where) {
+    std::vector<fwk::ScriptToken> tokens;
+    std::string error;
+    if (!fwk::parse_key_script(script, tokens, error)) {
+        o.action = launch_options::BAD_USAGE;
+        o.error = "malformed key script " + where + ": " + error;
+        return false;
+    }
+    o.keys.insert(o.keys.end(), tokens.begin(), tokens.end());
+    return true;
+}
+
+}  // namespace
+
+const char* launch_usage() {
+    return "Usage: faltwerk [options] [file ...]\n"
+           "\n"
+           "Shows step by step how the convolution y = x * h of two functions comes about.\n"
+           "Each file names a function file (extension .fwk added when missing) read at\n"
+           "start-up into x and h.\n"
+           "\n"
+           "  -mm  start in the main menu     -md  start in the define-functions menu\n"
+           "  -me  start the convolution run at once\n"
+           "  -dk  Rookie level   -dn  Novice level   -di  Intermediate   -da  Advanced\n"
+           "  -ht  horizontal axis is time t  -hf  horizontal axis is frequency f\n"
+           "  (letters in either case)\n"
+           "\n"
+           "  --help             this text\n"
+           "  --version          the version\n"
+           "  --headless         no window and no sound; time only passes when the program waits\n"
+           "  --keys SCRIPT      keys typed before any real key: characters as themselves,\n"
+           "                     <enter> <esc> <bs> <tab> <space> <up> <down> <left> <right>\n"
+           "                     <home> <end> <pgup> <pgdn> <ins> <del> <f1>..<f10> <break>\n"
+           "                     <lt> (a \"<\"), <idle> and <poll N> to pace them\n"
+           "  --keys-file FILE   the same, read from a file (line breaks are ignored)\n"
+           "  --snap DIR         with --headless: the screen as DIR/0001.png, 0002.png, ...\n"
+           "                     each time the program waits for a key, and at the end\n"
+           "\n"
+           "Exit status: 0 after quitting, 1 after a fatal error, 2 for a bad command line,\n"
+           "3 when a headless run needs a key after its key script has ended.\n"
+           "The user guide is fwk.doc.\n";
+}
+
+launch_options parse_launch_options(int argc, const char* const* argv) {
+    launch_options o;
+    o.program_args.push_back(argc > 0 && argv[0] ? argv[0] : "faltwerk");
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--", 0) != 0) {
+            o.program_args.push_back(arg);
+            continue;
+        }
+        std::string name = arg, value;
+        bool has_value = false;
+        if (const size_t eq = arg.find('='); eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+            has_value = true;
+        }
+        const bool takes_value = name == "--keys" || name == "--keys-file" || name == "--snap";
+        if (takes_value && !has_value) {
+            if (i + 1 >= argc) {
+                o.action = launch_options::BAD_USAGE;
+                o.error = "option " + name + " needs a value";
+                return o;
+            }
+            value = argv[++i];
+        } else if (!takes_value && has_value) {
+            o.action = launch_options::BAD_USAGE;
+            o.error = "option " + name + " takes no value";
+            return o;
+        }
+        if (name == "--help") {
+            o.action = launch_options::HELP;
+        } else if (name == "--version") {
+            if (o.action != launch_options::HELP) o.action = launch_options::VERSION;
+        } else if (name == "--headless") {
+            o.headless = true;
+        } else if (name == "--keys") {
+            if (!add_keys(o, value, "in --keys")) return o;
+        } else if (name == "--keys-file") {
+            std::string text;
+            if (!read_file(value, text)) {
+                o.action = launch_options::BAD_USAGE;
+                o.error = "cannot read key script file " + value;
+                return o;
+            }
+            if (!add_keys(o, text, "in " + value)) return o;
+        } else if (name == "--snap") {
+            if (value.empty()) {
+                o.action = launch_options::BAD_USAGE;
+                o.error = "option --snap needs a folder";
+                return o;
+            }
+            o.snap_dir = value;
+        } else {
+            o.action = launch_options::BAD_USAGE;
+            o.error = "unknown option " + arg.substr(0, 64);
+            return o;
+        }
+    }
+    if (o.action == launch_options::RUN && !o.snap_dir.empty() && !o.headless) {
+        o.action = launch_options::BAD_USAGE;
+        o.error = "--snap works only with --headless";
+    }
+    return o;
+}

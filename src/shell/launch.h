@@ -1,0 +1,21 @@
+// Our own long options ("--help", "--headless", "--keys", ...), taken off the
+// command line before the program sees it. Everything else is passed on
+// unchanged.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/keyscript.h"
+
+struct launch_options {
+    enum Action { RUN, HELP, VERSION, BAD_USAGE } action = RUN;
+    std::string error;  // for BAD_USAGE
+    bool headless = false;
+    std::string snap_dir;
+    std::vector<fwk::ScriptToken> keys;
+    std::vector<std::string> program_args;  // the program's name first
+};
+
+launch_options parse_launch_options(int argc, const char* const* argv);
+const char* launch_usage();

@@ -1,0 +1,51 @@
+// Faltwerk: an interactive teaching program that shows step by step how the
+// convolution of two functions comes about.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/headless_backend.h"
+#include "platform/window_backend.h"
+#include "shell/launch.h"
+#include "shell/program.h"
+
+int main(int argc, char** argv) {
+    const launch_options options = parse_launch_options(argc, argv);
+    switch (options.action) {
+        case launch_options::HELP: std::fputs(launch_usage(), stdout); return 0;
+        case launch_options::VERSION: std::puts("Faltwerk 4.8"); return 0;
+        case launch_options::BAD_USAGE:
+            std::fprintf(stderr, "faltwerk: %s\nTry 'faltwerk --help' for more information.\n",
+                         options.error.c_str());
+            return 2;
+        case launch_options::RUN: break;
+    }
+    if (!options.snap_dir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.snap_dir, ec);
+        if (!std::filesystem::is_directory(options.snap_dir)) {
+            std::fprintf(stderr, "faltwerk: cannot make the snapshot folder %s\n",
+                         options.snap_dir.c_str());
+            return 2;
+        }
+    }
+
+    std::unique_ptr<fwk::Backend> backend;
+    if (options.headless)
+        backend = std::make_unique<fwk::HeadlessBackend>(options.snap_dir);
+    else
+        backend = std::make_unique<fwk::WindowBackend>();
+    set_graphics_backend(backend.get());
+    fwk::console_set_script(options.keys);
+    fwk::console_set_quit_handler([] { say_goodbye(); });
+
+    // The program's part of the command line, as it would have seen it.
+    std::vector<char*> args;
+    for (const std::string& a : options.program_args) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    faltwerk_main(static_cast<int>(args.size()) - 1, args.data());
+}

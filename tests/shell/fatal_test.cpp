@@ -1,0 +1,70 @@
+#include "shell/fatal.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "support/test_support.h"
+
+namespace {
+
+// The fatal messages go to standard output; death tests read standard error.
+void to_stderr() { dup2(STDERR_FILENO, STDOUT_FILENO); }
+
+TEST(Fatal, AllocGivesZeroFilledBlocks) {
+    for (int32_t length : {0, 1, 255, 20840}) {
+        auto* block = static_cast<unsigned char*>(qv1_alloc(length));
+        ASSERT_NE(block, nullptr);
+        for (int32_t i = 0; i < length; ++i) ASSERT_EQ(block[i], 0) << length;
+    }
+}
+
+TEST(Fatal, NegativeRequestIsFatal) {
+    EXPECT_EXIT((to_stderr(), qv1_alloc(-1)), testing::ExitedWithCode(1),
+                "\n\nFatal Error in program: Faltwerk\nRequested a negative amount of memory");
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+void alloc_with_little_memory() {
+    to_stderr();
+    const rlimit small{256L << 20, 256L << 20};
+    setrlimit(RLIMIT_AS, &small);
+    qv1_alloc(1 << 30);
+}
+
+TEST(Fatal, ExhaustedMemoryIsFatal) {
+    EXPECT_EXIT(alloc_with_little_memory(), testing::ExitedWithCode(1),
+                "Fatal Error in program: Faltwerk\nOut of Memory");
+}
+#endif
+
+TEST(Fatal, ControlBreakEndsTheProgram) {
+    fwk_test::start({}, "<break>");
+    EXPECT_EXIT((to_stderr(), getch()), testing::ExitedWithCode(1),
+                "Fatal Error in program: Faltwerk\nUser pressed Control-Break");
+}
+
+void report_at_exit() {
+    const auto& tones = fwk_test::backend().tones();
+    std::fprintf(stderr, "|graphics %d, tones %zu: %d %d|", graphics_started() ? 1 : 0, tones.size(),
+                 tones.empty() ? -1 : tones[0].hz, tones.size() < 2 ? -1 : tones[1].hz);
+}
+
+void crash_and_report() {
+    to_stderr();
+    std::atexit(report_at_exit);
+    qv1_crash(nullptr);
+}
+
+TEST(Fatal, CrashEndsGraphicsBeepsAndSaysSo) {
+    fwk_test::start();
+    EXPECT_EXIT(crash_and_report(), testing::ExitedWithCode(1),
+                "^\n\nFatal Error in program: Faltwerk\n\\|graphics 0, tones 2: 3000 0\\|$");
+}
+
+}  // namespace

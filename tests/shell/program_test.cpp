@@ -1,0 +1,140 @@
+// The whole program, run as a child process: statuses, messages, snapshots.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/png_writer.h"
+#include "support/test_support.h"
+
+namespace {
+
+using fwk_test::run_program;
+
+std::vector<uint8_t> load(const std::string& path) {
+    std::vector<uint8_t> page(kScreenWidth * kScreenHeight);
+    if (!fwk::read_page_png(path, page.data())) page.clear();
+    return page;
+}
+
+int count_pngs(const std::string& dir) {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) n += e.path().extension() == ".png";
+    return n;
+}
+
+TEST(Program, QuitsWithTheFarewell) {
+    const auto r = run_program({"--headless", "--keys", " qq"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "\nFaltwerk has terminated\n\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(Program, VersionAndHelp) {
+    auto r = run_program({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Faltwerk 4.8\n");
+    r = run_program({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("--keys-file FILE"), std::string::npos);
+    EXPECT_NE(r.out.find("-hf"), std::string::npos);
+}
+
+TEST(Program, BadCommandLinesStopBeforeGraphics) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--headless", "--bogus"},
+        {"--headless", "--keys"},
+        {"--headless", "--keys", "<unclosed"},
+        {"--headless", "--keys", "<poll x>"},
+        {"--headless", "--keys-file", "/nonexistent/keys"},
+        {"--snap", "/tmp/x"},
+    };
+    for (const auto& args : cases) {
+        const auto r = run_program(args);
+        EXPECT_EQ(r.status, 2) << args.back();
+        EXPECT_EQ(r.out, "") << args.back();
+        EXPECT_NE(r.err.find("faltwerk: "), std::string::npos) << args.back();
+    }
+}
+
+TEST(Program, KeyScriptEndingIsStatusThree) {
+    const auto r = run_program({"--headless", "--keys", " "});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, "Faltwerk: key script ended\n");
+}
+
+TEST(Program, ControlBreakFromTheScript) {
+    const auto r = run_program({"--headless", "--keys", " <break>q"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "\n\nFatal Error in program: Faltwerk\nUser pressed Control-Break\n");
+}
+
+TEST(Program, MissingDisplayIsTheFatalStartupMessage) {
+    // Without --headless, on a display that does not exist.
+    const std::string out = fwk_test::fresh_dir("nodisplay") + "/out";
+    const std::string cmd = std::string("DISPLAY=:7391 WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11 ") +
+                            FWK_BINARY + " -mm >" + out + " 2>/dev/null";
+    const int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    std::FILE* f = std::fopen(out.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char text[512] = {};
+    const size_t n = std::fread(text, 1, sizeof text - 1, f);
+    std::fclose(f);
+    EXPECT_EQ(std::string(text, n),
+              "\nFatal Error in program: Faltwerk"
+              "\nThis program must be executed on a P.C. with an EGA graphics card"
+              "\nSuch a card was not detected or properly initialized on this P.C."
+              "\nError Code: -2\n");
+}
+
+TEST(Program, KeyFileAndStartOptions) {
+    const std::string dir = fwk_test::fresh_dir("keyfile");
+    {
+        std::FILE* f = std::fopen((dir + "/keys").c_str(), "w");
+        std::fputs("q\nq\n", f);
+        std::fclose(f);
+    }
+    // -mm skips the information screen: the first key already quits.
+    const auto r = run_program({"--headless", "-mm", "--keys-file", dir + "/keys", "--snap", dir});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(count_pngs(dir), 3);  // main menu, exit menu, the end
+}
+
+TEST(Program, MissingFunctionFilesAreReportedAndStartupGoesOn) {
+    const std::string dir = fwk_test::fresh_dir("missing");
+    const auto r = run_program({"--headless", "--snap", dir, "--keys", "ab qq",
+                                dir + "/no-such-file", dir + "/nor-this.fwk"});
+    EXPECT_EQ(r.status, 0);
+    const auto first = load(dir + "/0001.png");
+    ASSERT_FALSE(first.empty());
+    // The red panel while start-up waits for the key.
+    EXPECT_EQ(first[315 * kScreenWidth + 484], 4);
+}
+
+// The reference screenshots: information screen, main menu, the invalid-key
+// panel and the exit menu, compared pixel for pixel.
+TEST(Program, GoldenScreens) {
+    const std::string dir = fwk_test::fresh_dir("golden");
+    const auto r = run_program({"--headless", "--snap", dir, "--keys", " 7qq"});
+    ASSERT_EQ(r.status, 0);
+    const char* names[] = {"information.png", "main_menu.png", "invalid_key.png", "exit_menu.png"};
+    for (int i = 0; i < 4; ++i) {
+        char shot[32];
+        std::snprintf(shot, sizeof shot, "/%04d.png", i + 1);
+        const auto actual = load(dir + shot);
+        const auto expected = load(std::string(FWK_GOLDEN_DIR) + "/" + names[i]);
+        ASSERT_FALSE(expected.empty()) << names[i] << " missing: run make goldens";
+        ASSERT_EQ(actual.size(), expected.size()) << names[i];
+        int differing = 0;
+        for (size_t p = 0; p < actual.size(); ++p) differing += actual[p] != expected[p];
+        EXPECT_EQ(differing, 0) << names[i] << " differs from its reference (" << dir << shot << ")";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include "support/test_support.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "shell/init.h"
+
+namespace fwk_test {
+
+fwk::HeadlessBackend& backend() {
+    static fwk::HeadlessBackend b;
+    return b;
+}
+
+void set_keys(const std::string& keys) {
+    std::vector<fwk::ScriptToken> tokens;
+    std::string error;
+    if (!fwk::parse_key_script(keys, tokens, error)) throw std::runtime_error(error);
+    fwk::console_set_script(tokens);
+}
+
+void start(const std::vector<std::string>& args, const std::string& keys) {
+    fwk::console_reset();
+    set_graphics_backend(&backend());
+    set_keys(keys);
+    std::vector<std::string> all{"faltwerk"};
+    all.insert(all.end(), args.begin(), args.end());
+    static std::vector<std::string> storage;
+    storage = all;
+    std::vector<char*> argv;
+    for (std::string& a : storage) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    fwk_init(static_cast<int>(storage.size()), argv.data());
+    backend().clear_tones();
+}
+
+int pixel(int page, int x, int y) { return page_pixels(page)[y * kScreenWidth + x]; }
+
+int count_colour(int page, int left, int top, int right, int bottom, int colour) {
+    int n = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) n += pixel(page, x, y) == colour;
+    return n;
+}
+
+bool beeped(int hz) {
+    const auto& t = backend().tones();
+    for (size_t i = 0; i + 1 < t.size(); ++i)
+        if (t[i].hz == hz && t[i + 1].hz == 0 && t[i + 1].at_ms - t[i].at_ms == 75) return true;
+    return false;
+}
+
+namespace {
+
+std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+RunResult run_program(const std::vector<std::string>& args) {
+    const std::string dir = fresh_dir("run");
+    std::string cmd = quote(FWK_BINARY);
+    for (const std::string& a : args) cmd += " " + quote(a);
+    cmd += " </dev/null >" + dir + "/out 2>" + dir + "/err";
+    const int raw = std::system(cmd.c_str());
+    RunResult r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = slurp(dir + "/out");
+    r.err = slurp(dir + "/err");
+    return r;
+}
+
+std::string fresh_dir(const std::string& name) {
+    static int serial = 0;
+    const char* base = std::getenv("TEST_TMPDIR");
+    std::filesystem::path p = std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string()) /
+                              ("faltwerk-" + std::to_string(::getpid()) + "-" + name + "-" +
+                               std::to_string(++serial));
+    std::filesystem::remove_all(p);
+    std::filesystem::create_directories(p);
+    return p.string();
+}
+
+}  // namespace fwk_test

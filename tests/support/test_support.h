@@ -1,0 +1,36 @@
+// Shared helpers for the tests: the program started in-process on the
+// headless backend, page pixels, and the real binary run as a child process.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/headless_backend.h"
+
+namespace fwk_test {
+
+fwk::HeadlessBackend& backend();
+
+// Runs start-up exactly as the program does, headless, with these program
+// arguments (the program's name is added) and keys typed in this order.
+void start(const std::vector<std::string>& args = {}, const std::string& keys = "");
+// Replaces the keys still to be typed.
+void set_keys(const std::string& keys);
+
+int pixel(int page, int x, int y);
+// Number of pixels of a colour inside a rectangle (edges included).
+int count_colour(int page, int left, int top, int right, int bottom, int colour);
+// True when a 3000 Hz beep of 75 ms was sounded since the last clear.
+bool beeped(int hz = 3000);
+
+struct RunResult {
+    int status = -1;
+    std::string out, err;
+};
+// Runs the faltwerk binary with these arguments.
+RunResult run_program(const std::vector<std::string>& args);
+
+// A fresh empty folder under the test's temporary directory.
+std::string fresh_dir(const std::string& name);
+
+}  // namespace fwk_test
