@@ -2,16 +2,19 @@
 // strokes on a design grid, scaled by the text size.
 //
 // Design grid: x grows to the right from the character's origin, y grows
-// upward from the baseline. Capitals stand on rows 0 to kCapTop, so "A" is
-// kCapTop + 1 pixels high at the design size (text size 4); descenders go
-// down to row -2.
+// upward from the baseline. Capitals stand on rows 0 to kCapTop; the text
+// height is kLineHeight, one row more than the capitals, so that lines placed
+// one text height apart keep a blank row between them. Descenders go down to
+// row kDescender, into that blank row of the next line only.
 #pragma once
 
 #include <vector>
 
 namespace fwk::font {
 
-constexpr int kCapTop = 6;
+constexpr int kCapTop = 5;
+constexpr int kLineHeight = 7;
+constexpr int kDescender = -1;
 constexpr int kDesignSize = 4;
 
 struct Point {

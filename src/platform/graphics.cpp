@@ -296,7 +296,7 @@ int textwidth(const char* s) {
 int textheight(const char*) {
     double sx, sy;
     text_scale(sx, sy);
-    return scaled(fwk::font::kCapTop, sy) + 1;
+    return scaled(fwk::font::kLineHeight, sy);
 }
 
 void outtextxy(int x, int y, const char* s) {
@@ -304,13 +304,14 @@ void outtextxy(int x, int y, const char* s) {
     double sx, sy;
     text_scale(sx, sy);
     const int width = scaled(advance_units(s), sx);
-    const int height = scaled(fwk::font::kCapTop, sy) + 1;
+    // The capitals' rows decide the vertical placement.
+    const int cap = scaled(fwk::font::kCapTop, sy);
     int left = x;
     if (g.justify_h == CENTER_TEXT) left = x - width / 2;
     if (g.justify_h == RIGHT_TEXT) left = x - width;
     int baseline = y;
-    if (g.justify_v == CENTER_TEXT) baseline = y + (height - 1) / 2;
-    if (g.justify_v == TOP_TEXT) baseline = y + height - 1;
+    if (g.justify_v == CENTER_TEXT) baseline = y + cap / 2;
+    if (g.justify_v == TOP_TEXT) baseline = y + cap;
 
     int pen = 0;
     for (; *s; ++s) {

@@ -43,63 +43,52 @@ void default_window_size(int usable_w, int usable_h, int* w, int* h) {
     *h = width * 3 / 4;
 }
 
+// SDL falls back to drivers that draw nowhere when there is no display; a
+// window nobody can see is no window. Asked for by name (SDL_VIDEODRIVER),
+// they are taken as meant.
+bool shows_a_window(const char* driver) {
+    if (!driver) return false;
+    if (SDL_GetHint(SDL_HINT_VIDEODRIVER)) return true;
+    for (const char* blind : {"offscreen", "dummy", "evdev"})
+        if (SDL_strcasecmp(driver, blind) == 0) return false;
+    return true;
+}
+
 void push_extended(InputEvents& events, int scan) {
     events.keys.push_back(0);
     events.keys.push_back(scan);
 }
 
-// Scan code of an extended key, or 0. The keypad's keys count when Num Lock
-// is off; with it on they type digits through the text event instead.
-int extended_scan(SDL_Keycode sym, bool num_lock) {
-    switch (sym) {
-        case SDLK_UP: return 72;
-        case SDLK_DOWN: return 80;
-        case SDLK_LEFT: return 75;
-        case SDLK_RIGHT: return 77;
-        case SDLK_HOME: return 71;
-        case SDLK_END: return 79;
-        case SDLK_PAGEUP: return 73;
-        case SDLK_PAGEDOWN: return 81;
-        case SDLK_INSERT: return 82;
-        case SDLK_DELETE: return 83;
-        case SDLK_F1: return 59;
-        case SDLK_F2: return 60;
-        case SDLK_F3: return 61;
-        case SDLK_F4: return 62;
-        case SDLK_F5: return 63;
-        case SDLK_F6: return 64;
-        case SDLK_F7: return 65;
-        case SDLK_F8: return 66;
-        case SDLK_F9: return 67;
-        case SDLK_F10: return 68;
-        default: break;
-    }
-    if (num_lock) return 0;
-    switch (sym) {
-        case SDLK_KP_8: return 72;
-        case SDLK_KP_2: return 80;
-        case SDLK_KP_4: return 75;
-        case SDLK_KP_6: return 77;
-        case SDLK_KP_7: return 71;
-        case SDLK_KP_1: return 79;
-        case SDLK_KP_9: return 73;
-        case SDLK_KP_3: return 81;
-        case SDLK_KP_0: return 82;
-        case SDLK_KP_PERIOD: return 83;
-        default: return 0;
-    }
-}
+struct KeyCode {
+    SDL_Keycode sym;
+    int code;
+};
+
+// Extended keys and their scan codes.
+constexpr KeyCode kExtendedKeys[] = {
+    {SDLK_UP, 72},  {SDLK_DOWN, 80},   {SDLK_LEFT, 75},     {SDLK_RIGHT, 77},  {SDLK_HOME, 71},
+    {SDLK_END, 79}, {SDLK_PAGEUP, 73}, {SDLK_PAGEDOWN, 81}, {SDLK_INSERT, 82}, {SDLK_DELETE, 83},
+    {SDLK_F1, 59},  {SDLK_F2, 60},     {SDLK_F3, 61},       {SDLK_F4, 62},     {SDLK_F5, 63},
+    {SDLK_F6, 64},  {SDLK_F7, 65},     {SDLK_F8, 66},       {SDLK_F9, 67},     {SDLK_F10, 68},
+};
+
+// The keypad's keys as extended keys when Num Lock is off; with it on they
+// type digits through the text event instead.
+constexpr KeyCode kKeypadKeys[] = {
+    {SDLK_KP_8, 72}, {SDLK_KP_2, 80}, {SDLK_KP_4, 75}, {SDLK_KP_6, 77}, {SDLK_KP_7, 71},
+    {SDLK_KP_1, 79}, {SDLK_KP_9, 73}, {SDLK_KP_3, 81}, {SDLK_KP_0, 82}, {SDLK_KP_PERIOD, 83},
+};
 
 // Keys whose code is a control character; the text event never carries them.
-int control_code(SDL_Keycode sym) {
-    switch (sym) {
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return 13;
-        case SDLK_ESCAPE: return 27;
-        case SDLK_BACKSPACE: return 8;
-        case SDLK_TAB: return 9;
-        default: return 0;
-    }
+constexpr KeyCode kControlKeys[] = {
+    {SDLK_RETURN, 13}, {SDLK_KP_ENTER, 13}, {SDLK_ESCAPE, 27}, {SDLK_BACKSPACE, 8}, {SDLK_TAB, 9},
+};
+
+template <size_t N>
+int lookup(const KeyCode (&table)[N], SDL_Keycode sym) {
+    for (const KeyCode& k : table)
+        if (k.sym == sym) return k.code;
+    return 0;
 }
 
 // Sends standard error to /dev/null while alive. Audio libraries complain
@@ -129,15 +118,32 @@ class QuietStderr {
 
 }  // namespace
 
-WindowBackend::~WindowBackend() { close(); }
+WindowBackend::~WindowBackend() {
+    close();
+    if (audio_device_) {
+        SDL_CloseAudioDevice(audio_device_);
+        audio_device_ = 0;
+    }
+    SDL_Quit();
+}
 
 bool WindowBackend::open() {
     if (open_) return true;
     // Our own SIGINT handler (ctrlbrk) must keep seeing Ctrl+C in the terminal.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    int video = 0;
+    {
+        QuietStderr quiet;  // every driver that finds no display says so
+        video = SDL_Init(SDL_INIT_VIDEO);
+    }
+    if (video != 0) {
         std::fprintf(stderr, "Faltwerk: no window: %s\n", SDL_GetError());
+        SDL_Quit();
+        return false;
+    }
+    if (!shows_a_window(SDL_GetCurrentVideoDriver())) {
+        std::fputs("Faltwerk: no window: no display found\n", stderr);
         SDL_Quit();
         return false;
     }
@@ -166,9 +172,12 @@ bool WindowBackend::open() {
     have_page_ = false;
     needs_render_ = true;
     drop_text_c_ = false;
+    held_breaks_ = 0;
     SDL_StartTextInput();
     render();  // black until the first page arrives
-    open_audio();
+    // Audio starts once the program first waits or sounds: finding the audio
+    // device takes longer than everything else here, and the first picture
+    // should not wait for it.
     return true;
 }
 
@@ -182,6 +191,8 @@ bool WindowBackend::make_texture() {
 }
 
 void WindowBackend::open_audio() {
+    if (audio_tried_) return;
+    audio_tried_ = true;
     QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // silence, not an error
     SDL_AudioSpec want{};
@@ -224,13 +235,12 @@ void WindowBackend::audio_callback(void* self, uint8_t* stream, int len) {
     b->phase_ = phase;
 }
 
+// The window goes; the speaker stays until the program ends, so that the
+// beep of a fatal exit sounds after text mode is back.
 void WindowBackend::close() {
     if (!open_) return;
     open_ = false;
-    if (audio_device_) {
-        SDL_CloseAudioDevice(audio_device_);
-        audio_device_ = 0;
-    }
+    tone(0);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -238,7 +248,7 @@ void WindowBackend::close() {
     renderer_ = nullptr;
     window_ = nullptr;
     have_page_ = false;
-    SDL_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void WindowBackend::present(const uint8_t* pixels) {
@@ -293,30 +303,43 @@ void WindowBackend::toggle_fullscreen() {
 
 void WindowBackend::poll_input(InputEvents& events) {
     if (!open_) return;
+    if (held_breaks_ > 0 && !events.control_break) {
+        events.control_break = true;
+        --held_breaks_;
+    }
+    // Reading stops at a second Control-Break before the first was handled,
+    // so that each one runs the handler and later keys stay behind it.
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e, events);
+    while (held_breaks_ == 0 && SDL_PollEvent(&e)) handle(e, events);
     if (needs_render_ || needs_upload_) render();
 }
 
 void WindowBackend::wait_input(InputEvents& events, int max_ms) {
     if (!open_) return;
-    SDL_Event e;
-    if (max_ms > 0 && SDL_WaitEventTimeout(&e, max_ms)) handle(e, events);
+    open_audio();
+    if (held_breaks_ == 0 && max_ms > 0) SDL_WaitEventTimeout(nullptr, max_ms);
     poll_input(events);
 }
 
 void WindowBackend::handle(const SDL_Event& e, InputEvents& events) {
     switch (e.type) {
-        case SDL_QUIT: events.quit = true; break;
+        case SDL_QUIT:
+            events.quit = true;
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: events.quit = true; break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    events.quit = true;
+                    break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_RESIZED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_RESTORED: needs_render_ = true; break;
-                default: break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    needs_render_ = true;
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_RENDER_TARGETS_RESET:
@@ -329,9 +352,14 @@ void WindowBackend::handle(const SDL_Event& e, InputEvents& events) {
             needs_upload_ = true;
             needs_render_ = true;
             break;
-        case SDL_KEYDOWN: handle_key(e, events); break;
-        case SDL_TEXTINPUT: handle_text(e.text.text, events); break;
-        default: break;
+        case SDL_KEYDOWN:
+            handle_key(e, events);
+            break;
+        case SDL_TEXTINPUT:
+            handle_text(e.text.text, events);
+            break;
+        default:
+            break;
     }
 }
 
@@ -342,7 +370,10 @@ void WindowBackend::handle_key(const SDL_Event& e, InputEvents& events) {
     drop_text_c_ = false;
 
     if (sym == SDLK_PAUSE || sym == SDLK_CANCEL || (ctrl && sym == SDLK_c)) {
-        events.control_break = true;
+        if (events.control_break)
+            ++held_breaks_;
+        else
+            events.control_break = true;
         // Some input methods still send the letter as text; it is not a key.
         drop_text_c_ = sym == SDLK_c;
         return;
@@ -351,11 +382,13 @@ void WindowBackend::handle_key(const SDL_Event& e, InputEvents& events) {
         if (!e.key.repeat) toggle_fullscreen();
         return;
     }
-    if (const int code = control_code(sym)) {
+    if (const int code = lookup(kControlKeys, sym)) {
         events.keys.push_back(code);
         return;
     }
-    if (const int scan = extended_scan(sym, (mod & KMOD_NUM) != 0)) push_extended(events, scan);
+    int scan = lookup(kExtendedKeys, sym);
+    if (!scan && !(mod & KMOD_NUM)) scan = lookup(kKeypadKeys, sym);
+    if (scan) push_extended(events, scan);
 }
 
 void WindowBackend::handle_text(const char* utf8, InputEvents& events) {
@@ -400,10 +433,13 @@ void WindowBackend::handle_text(const char* utf8, InputEvents& events) {
 }
 
 void WindowBackend::tone(int hz) {
+    if (hz > 0) open_audio();
     tone_hz_.store(hz > 0 ? hz : 0, std::memory_order_relaxed);
 }
 
-uint64_t WindowBackend::now_ms() { return SDL_GetTicks64(); }
+uint64_t WindowBackend::now_ms() {
+    return SDL_GetTicks64();
+}
 
 void WindowBackend::sleep_ms(int ms) {
     if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));

@@ -6,7 +6,8 @@
 // Implements (see backend.h):
 //   [x] open()        video (+ audio when there is a device), a window titled
 //                     "Faltwerk" sized for the desktop; false without a display
-//   [x] close()       everything destroyed, SDL_Quit; safe to call twice
+//   [x] close()       the window destroyed (the speaker stays until the
+//                     backend itself goes); safe to call twice
 //   [x] present()     colour indices through kPalette into a streaming texture;
 //                     an unchanged page is not uploaded again
 //   [x] poll_input()  keys, Control-Break and window close, without waiting
@@ -73,11 +74,13 @@ class WindowBackend : public Backend {
 
     std::vector<uint8_t> shown_;  // the page last uploaded, for expose and resize
     bool have_page_ = false;
-    bool needs_render_ = false;   // the window must be drawn again
-    bool needs_upload_ = false;   // the texture lost its contents
-    bool drop_text_c_ = false;    // the text event that follows Ctrl+C
+    bool needs_render_ = false;  // the window must be drawn again
+    bool needs_upload_ = false;  // the texture lost its contents
+    bool drop_text_c_ = false;   // the text event that follows Ctrl+C
+    int held_breaks_ = 0;        // Control-Breaks not yet passed on
 
     uint32_t audio_device_ = 0;
+    bool audio_tried_ = false;
     int audio_rate_ = 0;
     std::atomic<int> tone_hz_{0};
     double phase_ = 0.0;  // audio thread only: position within one wave

@@ -15,10 +15,11 @@
 
 namespace {
 
-// Copies text into a start-up buffer, cut to fit.
-void copy_bounded(char* buffer, const char* text) {
-    std::strncpy(buffer, text, QV_CTEMP_SIZE - 1);
-    buffer[QV_CTEMP_SIZE - 1] = '\0';
+// Copies text into a start-up buffer, cut to fit with room to spare.
+void copy_bounded(char* buffer, const char* text, int spare = 0) {
+    const size_t keep = static_cast<size_t>(QV_CTEMP_SIZE - 1 - spare);
+    std::strncpy(buffer, text, keep);
+    buffer[keep] = '\0';
 }
 
 void allocate_record(fwk_function& f) {
@@ -44,7 +45,8 @@ void set_level(qv_enum3 level) {
 }
 
 void read_function_file(const char* name) {
-    copy_bounded(qv_ctemp3, name);
+    // The reader may append ".fwk" to the name in place.
+    copy_bounded(qv_ctemp3, name, 4);
     setactivepage(apage);
     setvisualpage(vpage);
     message1(1, "Initializing", "Faltwerk", "Program");

@@ -142,7 +142,7 @@ TEST_F(Graphics, TextMetricsFollowTheSize) {
     EXPECT_EQ(textheight("A"), 12);
     settextstyle(SMALL_FONT, HORIZ_DIR, 0);
     setusercharsize(2, 1, 2, 1);
-    EXPECT_EQ(textheight("A"), 13);
+    EXPECT_EQ(textheight("A"), 14);
     EXPECT_EQ(textwidth("A"), 2 * w4);
     setusercharsize(2, 3, 1, 1);
     EXPECT_EQ(textheight("A"), h4);
@@ -164,7 +164,7 @@ TEST_F(Graphics, TextJustification) {
                 bottom = std::max(bottom, y);
             }
     EXPECT_NEAR((left + right) / 2.0, 320, 1.5);
-    EXPECT_EQ(bottom - top + 1, 7);
+    EXPECT_EQ(bottom - top + 1, 6);  // capitals; the text height adds a row
     EXPECT_NEAR((top + bottom) / 2.0, 100, 0.5);
 
     reset_graphics_state();

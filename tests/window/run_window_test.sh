@@ -1,0 +1,508 @@
+#!/usr/bin/env bash
+# The real-window test: Faltwerk's window backend on a virtual X server
+# (Xvfb), keys typed with xdotool, the screen read back from an X screenshot.
+#
+#   run_window_test.sh FALTWERK [KEY_PROBE [WM_CLOSE]]
+#
+# FALTWERK  the program. Checked: start-up without a display fails with the
+#           fatal message; the information screen, the main menu, the red
+#           panel after an invalid key, quitting with Q Q; closing the window.
+# KEY_PROBE window_key_probe (built beside this script): the test card's
+#           colours, crisp 4:3 scaling and letterboxing at several window
+#           sizes, every key mapping, the tone; full screen with F11 when a
+#           window manager (openbox) is installed.
+# WM_CLOSE  wm_close: closes a window as a window manager's close button does.
+#
+# Parts whose helper is not given are reported as skipped. Without Xvfb,
+# xdotool or ImageMagick the whole test is skipped (status 77), except under
+# CI, where that is a failure. Screenshots and logs of a failed run are kept.
+set -u
+
+FWK=${1:?usage: run_window_test.sh FALTWERK [KEY_PROBE [WM_CLOSE]]}
+PROBE=${2:-}
+WM_CLOSE=${3:-}
+
+SCREEN_W=1280
+SCREEN_H=1024
+# The standard 16 colours, as the program's palette defines them.
+PALETTE=(000000 0000AA 00AA00 00AAAA AA0000 AA00AA AA5500 AAAAAA
+         555555 5555FF 55FF55 55FFFF FF5555 FF55FF FFFF55 FFFFFF)
+
+# Only the X server started here may be used, with SDL's own choice of drivers.
+unset SDL_VIDEODRIVER SDL_AUDIODRIVER WAYLAND_DISPLAY XAUTHORITY
+
+# In a sanitizer build these programs run without leak detection: the
+# system's GL and D-Bus libraries leave a few allocations behind once per
+# process, in code unloaded before the report can name it. Address and
+# undefined-behaviour checks stay on; leaks in our own code are found by the
+# headless tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+for tool in Xvfb xdotool import convert od; do
+    if ! command -v "$tool" >/dev/null; then
+        if [[ -n ${CI:-} ]]; then
+            echo "FAIL: window test: $tool is not installed"
+            exit 1
+        fi
+        echo "SKIP: window test: $tool is not installed"
+        exit 77
+    fi
+done
+if [[ ! -x $FWK ]]; then
+    echo "FAIL: window test: no program at $FWK"
+    exit 1
+fi
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/fwk-window.XXXXXX")
+failures=0
+started_pids=()
+
+# shellcheck disable=SC2317  # run by the trap
+cleanup() {
+    local pid
+    for pid in "${started_pids[@]}"; do kill "$pid" 2>/dev/null; done
+    if [[ -n ${XVFB_PID:-} ]]; then
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+    fi
+    if ((failures == 0)); then
+        rm -rf "$tmp"
+    else
+        echo "screenshots and logs kept in $tmp"
+    fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+ok() { echo "ok   - $*"; }
+fail() {
+    echo "FAIL - $*"
+    failures=$((failures + 1))
+}
+skip() { echo "skip - $*"; }
+check() {  # check LABEL COMMAND...: one line of output per check
+    local label=$1
+    shift
+    if "$@"; then ok "$label"; else fail "$label"; fi
+}
+
+# --- X server ---------------------------------------------------------------
+
+start_xvfb() {
+    # The server picks a free display number itself and writes it to fd 3 once
+    # it accepts connections; no race with other servers on this machine.
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 "${SCREEN_W}x${SCREEN_H}x24" \
+        3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    local i number=
+    for ((i = 0; i < 100; i++)); do
+        number=$(tr -dc 0-9 <"$tmp/display")
+        [[ -n $number ]] && break
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [[ -z $number ]]; then
+        fail "Xvfb did not start (see $tmp/xvfb.log)"
+        exit 1
+    fi
+    export DISPLAY=:$number
+    echo "# Xvfb on $DISPLAY"
+}
+
+# --- processes ----------------------------------------------------------------
+
+# start NAME COMMAND...: runs COMMAND on the virtual display with stdout and
+# stderr in $tmp/NAME.out and .err; sets PID.
+start() {
+    local name=$1
+    shift
+    "$@" >"$tmp/$name.out" 2>"$tmp/$name.err" </dev/null &
+    PID=$!
+    started_pids+=("$PID")
+}
+
+# finish PID SECONDS: waits for the process to end; sets STATUS (124: still
+# running, then killed).
+finish() {
+    local pid=$1 i
+    for ((i = 0; i < $2 * 10; i++)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+        STATUS=124
+    else
+        wait "$pid"
+        STATUS=$?
+    fi
+}
+
+# find_window PID: the process's window titled Faltwerk; sets WID and gives it
+# the keyboard focus.
+find_window() {
+    WID=$(timeout 15 xdotool search --sync --onlyvisible --all --pid "$1" --name '^Faltwerk$' \
+        2>/dev/null | head -1)
+    [[ -n $WID ]] || return 1
+    xdotool mousemove --window "$WID" 10 10
+    xdotool windowfocus --sync "$WID"
+}
+
+# wait_for_line FILE LINE SECONDS
+wait_for_line() {
+    local i
+    for ((i = 0; i < $3 * 10; i++)); do
+        grep -qx -- "$2" "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# --- screen -------------------------------------------------------------------
+
+# shot: the whole X screen as $tmp/STEP.png (the last one of each step is
+# kept for a failure report) and as raw RGB in $SHOT.
+STEP=start
+shot() {
+    local base="$tmp/$STEP"
+    import -window root "$base.png" && convert "$base.png" -depth 8 "rgb:$base.rgb"
+    SHOT=$base.rgb
+}
+
+# screen_pixel X Y: colour of a screen pixel of the last shot, as RRGGBB.
+screen_pixel() {
+    od -An -tx1 -j $((($2 * SCREEN_W + $1) * 3)) -N3 "$SHOT" | tr -d ' \n' | tr a-f A-F
+}
+
+# content_rect: where the page is shown inside window WID, the way the
+# backend places it: the largest 4:3 rectangle, centred. Sets CX CY CW CH and
+# the window's WX WY WW WH.
+content_rect() {
+    # shellcheck disable=SC2034  # set by the eval, WINDOW and SCREEN unused
+    local WINDOW X Y WIDTH HEIGHT SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$WID")"
+    WX=$X WY=$Y WW=$WIDTH WH=$HEIGHT
+    if ((WW * 3 > WH * 4)); then
+        CW=$((WH * 4 / 3)) CH=$WH
+    else
+        CW=$WW CH=$((WW * 3 / 4))
+    fi
+    CX=$((WX + (WW - CW) / 2)) CY=$((WY + (WH - CH) / 2))
+}
+
+# page_pixel PX PY: colour of page pixel (PX, PY) in the last shot, read at
+# the centre of where it lands on the screen.
+page_pixel() {
+    screen_pixel $((CX + (2 * $1 + 1) * CW / 1280)) $((CY + (2 * $2 + 1) * CH / 700))
+}
+
+# page_is PX PY COLOUR LABEL
+page_is() {
+    local got
+    got=$(page_pixel "$1" "$2")
+    if [[ $got == "$3" ]]; then
+        ok "$4: page ($1, $2) is #$3"
+    else
+        fail "$4: page ($1, $2) is #$got, expected #$3"
+    fi
+}
+
+# wait_page PX PY COLOUR SECONDS: takes shots until the page pixel has the
+# colour; the last shot stays in $SHOT.
+wait_page() {
+    local i
+    for ((i = 0; i < $4 * 4; i++)); do
+        shot
+        content_rect
+        [[ $(page_pixel "$1" "$2") == "$3" ]] && return 0
+        sleep 0.25
+    done
+    return 1
+}
+
+# --- without a display ------------------------------------------------------
+
+no_display_test() {
+    echo "# start-up without a display"
+    local status
+    DISPLAY=:1234 timeout 30 "$FWK" >"$tmp/nodisplay.out" 2>"$tmp/nodisplay.err" </dev/null
+    status=$?
+    check "no display: exit status 1 (got $status)" test "$status" -eq 1
+    check "no display: fatal message on stdout" \
+        grep -q "Fatal Error in program: Faltwerk" "$tmp/nodisplay.out"
+    check "no display: error code on stdout" grep -q "Error Code:" "$tmp/nodisplay.out"
+}
+
+# --- the key probe: card, scaling, keys, tone ---------------------------------
+
+# card_checks LABEL: the test card in the last shot, inside window WID.
+card_checks() {
+    local label=$1 i got wrong=
+    for i in {0..15}; do
+        got=$(page_pixel $((i * 40 + 20)) 150)
+        [[ $got == "${PALETTE[i]}" ]] || wrong+=" band $i #$got"
+    done
+    check "$label: the 16 bands show the palette exactly${wrong:+ (wrong:$wrong)}" test -z "$wrong"
+    # The white frame sits exactly on the edges of the 4:3 rectangle.
+    wrong=
+    for i in 0,175 639,175 320,0 320,349; do
+        got=$(page_pixel "${i%,*}" "${i#*,}")
+        [[ $got == FFFFFF ]] || wrong+=" ($i) #$got"
+    done
+    check "$label: the frame lies on the page edges${wrong:+ (wrong:$wrong)}" test -z "$wrong"
+    local mid_y=$((CY + CH / 2)) mid_x=$((CX + CW / 2))
+    if ((CX > WX)); then
+        check "$label: black bars left and right" test \
+            "$(screen_pixel $((CX - 1)) $mid_y)$(screen_pixel $((CX + CW)) $mid_y)" = 000000000000
+    fi
+    if ((CY > WY)); then
+        check "$label: black bars above and below" test \
+            "$(screen_pixel $mid_x $((CY - 1)))$(screen_pixel $mid_x $((CY + CH)))" = 000000000000
+    fi
+    # Nearest-neighbour scaling shows nothing but palette colours; any blur
+    # of the one-pixel checkerboard would mix new ones.
+    local colours stray=()
+    colours=$(convert "${SHOT%.rgb}.png" -crop "${CW}x${CH}+${CX}+${CY}" +repage \
+        -unique-colors -depth 8 txt:- | grep -o '#[0-9A-Fa-f]\{6\}' | tr -d '#' | tr a-f A-F)
+    for i in $colours; do
+        [[ " ${PALETTE[*]} " == *" $i "* ]] || stray+=("#$i")
+    done
+    check "$label: crisp, only palette colours${stray[0]:+ (${#stray[@]} others, e.g. ${stray[*]:0:4})}" \
+        test "${#stray[@]}" -eq 0
+    check "$label: all 16 colours shown" test $(($(wc -w <<<"$colours") - ${#stray[@]})) -eq 16
+}
+
+probe_test() {
+    echo "# window backend with the key probe"
+    start probe env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/tone.raw" "$PROBE"
+    local pid=$PID
+    if ! find_window "$pid" || ! wait_for_line "$tmp/probe.out" ready 10; then
+        fail "probe: no window (see $tmp/probe.err)"
+        finish "$pid" 1
+        return
+    fi
+
+    # Default size for a 1280 x 1024 desktop: the largest 4:3 size within 80%.
+    STEP=probe-1024x768
+    content_rect
+    check "probe: window opens at 1024x768 (got ${WW}x${WH})" test "${WW}x${WH}" = 1024x768
+    if wait_page 0 175 FFFFFF 5; then card_checks "1024x768"; else fail "probe: no card shown"; fi
+
+    # Wider and taller than 4:3: bars at the sides, then above and below.
+    local size
+    for size in 1000x500 600x700; do
+        STEP=probe-$size
+        xdotool windowsize --sync "$WID" "${size%x*}" "${size#*x}"
+        if wait_page 0 175 FFFFFF 5 && wait_page 639 175 FFFFFF 2; then
+            card_checks "$size"
+        else
+            fail "$size: the card is not redrawn letterboxed after the resize"
+        fi
+    done
+
+    # Each key and what getch must deliver: a code per line, "break" for
+    # Control-Break. F11 (full screen) delivers nothing; neither must the
+    # letter of Ctrl+C. Num Lock is off on a fresh server.
+    local cases=(
+        "shift+1|33" "a|97" "shift+z|90" "space|32"
+        "Return|13" "KP_Enter|13" "Escape|27" "BackSpace|8" "Tab|9"
+        "Up|0 72" "Down|0 80" "Left|0 75" "Right|0 77"
+        "Home|0 71" "End|0 79" "Prior|0 73" "Next|0 81" "Insert|0 82" "Delete|0 83"
+        "F1|0 59" "F2|0 60" "F9|0 67" "F10|0 68"
+        "KP_Up|0 72" "KP_Delete|0 83"
+        "F11|" "ctrl+c|break" "Pause|break" "b|98"
+    )
+    local keys=() expected=() codes c
+    for c in "${cases[@]}"; do
+        keys+=("${c%%|*}")
+        read -ra codes <<<"${c#*|}"
+        expected+=("${codes[@]}")
+    done
+    xdotool key --delay 30 "${keys[@]}"
+    # Latin-1 text arrives as its code; other characters have none.
+    xdotool type --delay 30 'ä€é'
+    expected+=(228 233)
+    # The tone, then time for silence to follow it before the end key.
+    xdotool key s
+    expected+=(115)
+    sleep 1.2
+    xdotool type '~'
+    expected+=(126)
+    finish "$pid" 10
+    check "probe: ends with status 0 (got $STATUS)" test "$STATUS" -eq 0
+    local got
+    got=$(awk 'seen { print } /^ready$/ { seen = 1 }' "$tmp/probe.out" | tr '\n' ' ' | sed 's/ $//')
+    if [[ $got == "${expected[*]}" ]]; then
+        ok "keys: ${#cases[@]} keys and 3 characters give the expected codes"
+    else
+        fail "keys: got      '$got'"
+        echo "            expected '${expected[*]}'"
+    fi
+    tone_checks "$tmp/tone.raw"
+}
+
+# wait_size WxH SECONDS: waits until window WID has that size.
+wait_size() {
+    local i
+    for ((i = 0; i < $2 * 10; i++)); do
+        content_rect
+        [[ ${WW}x${WH} == "$1" ]] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# F11 asks the window manager for full screen, so this part needs one.
+fullscreen_test() {
+    echo "# full screen with F11"
+    openbox >"$tmp/openbox.log" 2>&1 &
+    local wm=$!
+    started_pids+=("$wm")
+    sleep 1
+    start probe-full "$PROBE"
+    local pid=$PID
+    if ! find_window "$pid" || ! wait_for_line "$tmp/probe-full.out" ready 10; then
+        fail "full screen: no probe window"
+    else
+        STEP=fullscreen
+        xdotool windowactivate --sync "$WID"
+        xdotool key F11
+        if wait_size "${SCREEN_W}x${SCREEN_H}" 5 && wait_page 320 349 FFFFFF 5; then
+            card_checks "full screen"
+        else
+            fail "full screen: F11 did not fill the screen (window ${WW}x${WH})"
+        fi
+        xdotool key F11
+        check "full screen: F11 again gives the 1024x768 window back" wait_size 1024x768 5
+        xdotool type '~'
+    fi
+    finish "$pid" 10
+    check "full screen: F11 types no key" test "$(tr '\n' ' ' <"$tmp/probe-full.out")" = "ready 126 "
+    kill "$wm" 2>/dev/null
+    wait "$wm" 2>/dev/null
+}
+
+# tone_checks FILE: the 300 ms of 440 Hz the probe sounds, as 16-bit mono
+# samples at 44100 Hz, written by SDL's disk audio driver.
+tone_checks() {
+    if [[ ! -s $1 ]]; then
+        fail "tone: nothing was written to $1"
+        return
+    fi
+    local stats
+    stats=$(od -An -v -td2 -w2 "$1" | awk '
+        { v = $1 + 0; n++
+          if (v != 0) {
+              if (!first) first = n
+              last = n; loud++
+              if (loud > 1 && (v > 0) != up) flips++
+              up = (v > 0); levels[v] = 1
+          } }
+        END { k = 0; for (l in levels) k++
+              printf "%d %d %d %d %d\n", loud, flips, k, n - last, (loud ? last - first + 1 : 0) }')
+    local loud flips levels after span
+    read -r loud flips levels after span <<<"$stats"
+    local ms=$((loud * 1000 / 44100)) hz=0
+    ((loud > 0)) && hz=$((flips * 44100 / 2 / loud))
+    check "tone: two levels only, a square wave (got $levels)" test "$levels" -eq 2
+    check "tone: 440 Hz (measured $hz)" test "$hz" -ge 430 -a "$hz" -le 450
+    check "tone: lasts about 300 ms (measured $ms)" test "$ms" -ge 250 -a "$ms" -le 400
+    check "tone: one unbroken stretch" test "$span" -eq "$loud"
+    check "tone: silence after nosound ($((after * 1000 / 44100)) ms)" test "$after" -ge 8820
+}
+
+# --- the program ----------------------------------------------------------------
+
+BLUE=0000AA
+RED=AA0000
+GREY=AAAAAA
+
+program_test() {
+    echo "# Faltwerk in a window"
+    start faltwerk "$FWK"
+    local pid=$PID
+    if ! find_window "$pid"; then
+        fail "faltwerk: no window (see $tmp/faltwerk.err)"
+        finish "$pid" 1
+        return
+    fi
+    STEP=information-screen
+    # Points inside large plain areas, so that scaling cannot move them
+    # onto an edge or a letter.
+    if wait_page 320 280 "$BLUE" 10; then
+        ok "information screen: the box is blue"
+    else
+        fail "information screen: the box never turned blue"
+    fi
+    page_is 200 280 "$BLUE" "information screen: box"
+    page_is 40 150 "$GREY" "information screen: window left of the box"
+    page_is 600 200 "$GREY" "information screen: window right of the box"
+    page_is 500 344 "$BLUE" "information screen: bottom right panel"
+
+    # Any key leads to the main menu; there an invalid key turns the bottom
+    # right panel red. (On the information screen '7' would only continue.)
+    STEP=main-menu-7
+    xdotool key space
+    sleep 0.5
+    xdotool key 7
+    if wait_page 500 344 "$RED" 5; then
+        ok "main menu: '7' turns the bottom right panel red"
+        page_is 620 344 "$RED" "main menu: bottom right panel"
+    else
+        fail "main menu: the bottom right panel did not turn red after '7'"
+    fi
+    page_is 320 280 "$BLUE" "main menu: box"
+    page_is 40 150 "$GREY" "main menu: window left of the box"
+
+    STEP=main-menu-escape
+    xdotool key Escape
+    check "main menu: Escape clears the red panel" wait_page 500 344 "$BLUE" 5
+
+    xdotool key q
+    sleep 0.5
+    xdotool key q
+    finish "$pid" 10
+    check "Q Q: exit status 0 (got $STATUS)" test "$STATUS" -eq 0
+    check "Q Q: 'Faltwerk has terminated' on stdout" \
+        grep -q "Faltwerk has terminated" "$tmp/faltwerk.out"
+}
+
+close_test() {
+    echo "# closing the window"
+    start faltwerk-close "$FWK"
+    local pid=$PID
+    STEP=close-information-screen
+    if ! find_window "$pid" || ! wait_page 320 280 "$BLUE" 10; then
+        fail "close: no information screen (see $tmp/faltwerk-close.err)"
+        finish "$pid" 1
+        return
+    fi
+    "$WM_CLOSE" "$WID"
+    finish "$pid" 10
+    check "close: exit status 0 (got $STATUS)" test "$STATUS" -eq 0
+    check "close: 'Faltwerk has terminated' on stdout" \
+        grep -q "Faltwerk has terminated" "$tmp/faltwerk-close.out"
+}
+
+# --- run -------------------------------------------------------------------------
+
+no_display_test
+start_xvfb
+if [[ -n $PROBE ]]; then probe_test; else skip "key probe not given"; fi
+if [[ -z $PROBE ]]; then
+    skip "full screen: key probe not given"
+elif ! command -v openbox >/dev/null; then
+    skip "full screen: needs a window manager (openbox)"
+else
+    fullscreen_test
+fi
+program_test
+if [[ -n $WM_CLOSE ]]; then close_test; else skip "window close: wm_close not given"; fi
+
+if ((failures == 0)); then
+    echo "PASS: window test"
+    exit 0
+fi
+echo "FAIL: window test ($failures checks failed)"
+exit 1
