@@ -57,20 +57,17 @@ void span(int y, int x1, int x2, int color) {
     std::memset(row(y) + x1, color & 15, static_cast<size_t>(x2 - x1 + 1));
 }
 
-// Bresenham line in the current colour, style and write mode. The line
-// pattern restarts with every line; skip_first leaves out the first pixel so
-// that joined segments do not touch their shared corner twice.
-void styled_line(int x1, int y1, int x2, int y2, bool skip_first) {
+// Visits every pixel of the line from (x1, y1) to (x2, y2), both ends
+// included, in order, with its index along the line. Lines are short (the
+// screen is 640 wide), so pixels off the screen are simply passed over by
+// the plotting, without a clipping pass.
+template <class Visit>
+void bresenham(int x1, int y1, int x2, int y2, Visit visit) {
     const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
     const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
     int err = dx + dy;
-    int step = 0;
-    const bool solid = (g.line_pattern & 0xFFFF) == 0xFFFF;
-    // A line entirely outside the screen costs nothing but its length; lines
-    // here are short (the screen is 640 wide), so no separate clipping pass.
-    for (;;) {
-        if (!(skip_first && step == 0) && (solid || ((g.line_pattern >> (15 - (step & 15))) & 1)))
-            plot_mode(x1, y1, g.color);
+    for (int step = 0;; ++step) {
+        visit(x1, y1, step);
         if (x1 == x2 && y1 == y2) break;
         const int e2 = 2 * err;
         if (e2 >= dy) {
@@ -81,28 +78,23 @@ void styled_line(int x1, int y1, int x2, int y2, bool skip_first) {
             err += dx;
             y1 += sy;
         }
-        ++step;
     }
+}
+
+// A line in the current colour, style and write mode. The line pattern
+// restarts with every line; skip_first leaves out the first pixel so that
+// joined segments do not touch their shared corner twice.
+void styled_line(int x1, int y1, int x2, int y2, bool skip_first) {
+    const unsigned pattern = g.line_pattern & 0xFFFF;
+    bresenham(x1, y1, x2, y2, [&](int x, int y, int step) {
+        if (skip_first && step == 0) return;
+        if (pattern == 0xFFFF || ((pattern >> (15 - (step & 15))) & 1)) plot_mode(x, y, g.color);
+    });
 }
 
 // Copy-mode solid line for the strokes of the font.
 void stroke_line(int x1, int y1, int x2, int y2, int color) {
-    const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
-    const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
-    int err = dx + dy;
-    for (;;) {
-        plot(x1, y1, color);
-        if (x1 == x2 && y1 == y2) break;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x1 += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y1 += sy;
-        }
-    }
+    bresenham(x1, y1, x2, y2, [color](int x, int y, int) { plot(x, y, color); });
 }
 
 void text_scale(double& sx, double& sy) {

@@ -47,6 +47,17 @@ void draw_menu(const MenuLine (&lines)[N]) {
     for (const MenuLine& line : lines) outtextxy(left_side, max_y / 4 + 19 + line.k * h, line.text);
 }
 
+// Shows a menu and reads its key into choice; a new key clears any error
+// panel of the key before.
+template <std::size_t N>
+void read_menu_key(const MenuLine (&lines)[N], const char* press_2, const char* press_3) {
+    draw_menu(lines);
+    message1(1, "Press", press_2, press_3);
+    show_definition(0);
+    choice = qv_getkey();
+    message3(1, "", "", "");
+}
+
 void invalid_key() {
     beep(3000);
     message3(4, "That is not a valid key", "Please try again", "");
@@ -55,11 +66,7 @@ void invalid_key() {
 }  // namespace
 
 void main_menu() {
-    draw_menu(kMainLines);
-    message1(1, "Press", "D, H, E, C, G or Q", "");
-    show_definition(0);
-    choice = qv_getkey();
-    message3(1, "", "", "");
+    read_menu_key(kMainLines, "D, H, E, C, G or Q", "");
     switch (choice) {
         case 'C': case 'c': display_menu = QV_CLEAR_MENU; break;
         case 'D': case 'd': display_menu = QV_DEFINE; break;
@@ -76,11 +83,7 @@ void main_menu() {
 }
 
 void exit_menu() {
-    draw_menu(kExitLines);
-    message1(1, "Press", "Q", "or Escape Key");
-    show_definition(0);
-    choice = qv_getkey();
-    message3(1, "", "", "");
+    read_menu_key(kExitLines, "Q", "or Escape Key");
     switch (choice) {
         case 'Q': case 'q': display_menu = QV_DOS; break;
         case 27: display_menu = QV_MAIN; break;

@@ -154,18 +154,10 @@ TEST_F(Graphics, TextJustification) {
     settextstyle(SMALL_FONT, HORIZ_DIR, 4);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     outtextxy(320, 100, "HIM");
-    int left = 640, right = -1, top = 350, bottom = -1;
-    for (int y = 80; y < 120; ++y)
-        for (int x = 280; x < 360; ++x)
-            if (pixel(0, x, y) == 15) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    EXPECT_NEAR((left + right) / 2.0, 320, 1.5);
-    EXPECT_EQ(bottom - top + 1, 6);  // capitals; the text height adds a row
-    EXPECT_NEAR((top + bottom) / 2.0, 100, 0.5);
+    const fwk_test::Box box = fwk_test::bounding_box(0, 280, 80, 359, 119, 15);
+    EXPECT_NEAR(box.centre_x(), 320, 1.5);
+    EXPECT_EQ(box.bottom - box.top + 1, 6);  // capitals; the text height adds a row
+    EXPECT_NEAR(box.centre_y(), 100, 0.5);
 
     reset_graphics_state();
     setcolor(15);

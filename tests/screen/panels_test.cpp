@@ -44,17 +44,9 @@ TEST(Panels, TextIsCentredOnThePanel) {
     // Panel 3 is plain blue with a white outline.
     EXPECT_EQ(count_colour(0, 481, 311, 638, 348, 1), 158 * 38);
     // Panel 2's text is centred on column 320 and on row 329.
-    int left = 640, right = -1, top = 350, bottom = -1;
-    for (int y = 311; y < 349; ++y)
-        for (int x = 166; x < 475; ++x)
-            if (pixel(0, x, y) == 15) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    EXPECT_NEAR((left + right) / 2.0, 320, 3);
-    EXPECT_NEAR((top + bottom) / 2.0, 329, 2);
+    const fwk_test::Box box = fwk_test::bounding_box(0, 166, 311, 474, 348, 15);
+    EXPECT_NEAR(box.centre_x(), 320, 3);
+    EXPECT_NEAR(box.centre_y(), 329, 2);
 }
 
 TEST(Panels, BeepIsA75MillisecondTone) {

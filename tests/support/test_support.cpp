@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,19 @@ int count_colour(int page, int left, int top, int right, int bottom, int colour)
     for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x) n += pixel(page, x, y) == colour;
     return n;
+}
+
+Box bounding_box(int page, int left, int top, int right, int bottom, int colour) {
+    Box b;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            if (pixel(page, x, y) == colour) {
+                b.left = std::min(b.left, x);
+                b.right = std::max(b.right, x);
+                b.top = std::min(b.top, y);
+                b.bottom = std::max(b.bottom, y);
+            }
+    return b;
 }
 
 bool beeped(int hz) {

@@ -20,6 +20,14 @@ void set_keys(const std::string& keys);
 int pixel(int page, int x, int y);
 // Number of pixels of a colour inside a rectangle (edges included).
 int count_colour(int page, int left, int top, int right, int bottom, int colour);
+// The smallest rectangle holding every pixel of a colour inside the given
+// rectangle; right < left when there is none.
+struct Box {
+    int left = 640, top = 350, right = -1, bottom = -1;
+    double centre_x() const { return (left + right) / 2.0; }
+    double centre_y() const { return (top + bottom) / 2.0; }
+};
+Box bounding_box(int page, int left, int top, int right, int bottom, int colour);
 // True when a 3000 Hz beep of 75 ms was sounded since the last clear.
 bool beeped(int hz = 3000);
 
