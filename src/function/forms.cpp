@@ -1,0 +1,193 @@
+#include "function/forms.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/graphics.h"
+#include "screen/definition.h"
+#include "screen/panels.h"
+
+namespace {
+
+// Entries that clear_var empties; the last five of each array are left alone.
+constexpr int kClearedValues = 2600;
+constexpr int kClearedImpulses = 200;
+// The extension to the window edges adds vertices only below this count.
+constexpr int kExtensionLimit = 1299;
+
+fwk_function* record(qv_enum2 which) {
+    if (which == QV_X) return &st;
+    if (which == QV_H) return &sl;
+    return nullptr;
+}
+
+// Truncation toward zero into the range a pixel coordinate can hold; data
+// far outside the window (which the checks report) must not overflow it.
+int16_t to_pixel(double v) {
+    if (std::isnan(v)) return 0;
+    if (v > 32767.0) return 32767;
+    if (v < -32768.0) return -32768;
+    return static_cast<int16_t>(std::trunc(v));
+}
+
+int16_t column_of(double t) { return to_pixel(max_x * ((t + 1) / 2)); }
+int16_t row_of(double v) {
+    const int16_t r = to_pixel(-v * 50);
+    return to_pixel(static_cast<double>(r) + x_axis_1);
+}
+
+void clear_record(fwk_function& f) {
+    for (int i = 0; i < kClearedValues; ++i) {
+        f.value[i] = 0.0;
+        f.corner[i] = 0;
+        f.corner_hi[i] = 0.0;
+    }
+    for (int i = 0; i < kClearedImpulses; ++i) {
+        f.impl[i] = 0.0;
+        f.impl_hi[i] = 0.0;
+        f.impvalue[i] = 0.0;
+    }
+    f.vertices = 0;
+    f.impnum = 0;
+    f.defined = 0;
+}
+
+// Adds (-2, 0) before and (1.9, 0) after a rising list that does not reach
+// the window's edges.
+void extend_to_edges(double* c, int& n) {
+    if (n <= 2 || !(c[2 * (n - 1)] > c[0])) return;
+    if (c[0] > -1.9 && n < kExtensionLimit) {
+        std::memmove(c + 2, c, sizeof(double) * 2 * static_cast<size_t>(n));
+        c[0] = -2.0;
+        c[1] = 0.0;
+        ++n;
+    }
+    if (c[2 * (n - 1)] < 1.9 && n < kExtensionLimit) {
+        c[2 * n] = 1.9;
+        c[2 * n + 1] = 0.0;
+        ++n;
+    }
+}
+
+// One pass: a vertex on the straight line between its neighbours goes. The
+// vertex that moves into its place is not looked at again in this pass.
+void remove_redundant(double* c, int& n) {
+    for (int k = 1; k < n - 1; ++k) {
+        const double t0 = c[2 * (k - 1)], v0 = c[2 * (k - 1) + 1];
+        const double t2 = c[2 * (k + 1)], v2 = c[2 * (k + 1) + 1];
+        if (t0 == t2) continue;
+        const double slope = (v2 - v0) / (t2 - t0);
+        const double estimate = (c[2 * k] - t0) * slope + v0;
+        if (std::fabs(estimate - c[2 * k + 1]) < 0.001) {
+            std::memmove(c + 2 * k, c + 2 * k + 2, sizeof(double) * 2 * static_cast<size_t>(n - k - 1));
+            --n;
+        }
+    }
+}
+
+enum Error { ERR_A = 1, ERR_B = 2, ERR_C = 4, ERR_D = 8, ERR_E = 16, ERR_F = 32 };
+
+void show_error_panel(qv_enum2 which, int errors) {
+    const char name = which == QV_X ? 'x' : 'h';
+    const char var = t_or_f ? 'f' : 't';
+    setfillstyle(SOLID_FILL, 4);
+    setcolor(15);
+    fillpoly(4, MENU_BOX);
+    settextjustify(LEFT_TEXT, CENTER_TEXT);
+    settextstyle(SMALL_FONT, HORIZ_DIR, T_SIZE + 1);
+    const int left = max_x / 2 - 130;
+    const int h = textheight("A");
+    char text[64];
+    auto line = [&](int m, const char* s) { outtextxy(left, max_y / 4 + 19 + m * h, s); };
+    line(1, "   Error in Function Definition  ");
+    line(2, "---------------------------------");
+    line(4, "There is an error in the definition");
+    std::snprintf(text, sizeof text, "of function %c(%c)", name, var);
+    line(5, text);
+    if (errors & ERR_A) {
+        std::snprintf(text, sizeof text, "You may not define %c(%c) for %c < -2", name, var, var);
+        line(8, text);
+    }
+    if (errors & ERR_B) {
+        std::snprintf(text, sizeof text, "You may not define %c(%c) for %c >  2", name, var, var);
+        line(9, text);
+    }
+    if (errors & ERR_C) {
+        std::snprintf(text, sizeof text, "%c(%c) must be < 1 for -2 < %c < 2", name, var, var);
+        line(10, text);
+    }
+    if (errors & ERR_D) {
+        std::snprintf(text, sizeof text, "%c(%c) must be > -1 for -2 < %c < 2", name, var, var);
+        line(11, text);
+    }
+    if (errors & ERR_E) {
+        std::snprintf(text, sizeof text, "There may not be impulses at %c < -2", var);
+        line(12, text);
+    }
+    if (errors & ERR_F) {
+        std::snprintf(text, sizeof text, "There may not be impulses at %c > 2", var);
+        line(13, text);
+    }
+    std::snprintf(text, sizeof text, "These errors prohibit %c(%c) from", name, var);
+    line(14, text);
+    line(15, "being defined");
+
+    message1(1, "Press", "the Space Bar", "to Continue");
+    show_definition(0);
+    choice = qv_getkey();
+    message3(1, "", "", "");
+}
+
+}  // namespace
+
+void hi_to_low(qv_enum2 which) {
+    fwk_function* f = record(which);
+    if (!f || f->defined != 1) return;
+    double* c = f->corner_hi;
+    int n = f->vertices;
+    extend_to_edges(c, n);
+    remove_redundant(c, n);
+    f->vertices = static_cast<int16_t>(n);
+
+    int errors = 0;
+    for (int k = 0; k < n; ++k) {
+        const double t = c[2 * k], v = c[2 * k + 1];
+        f->corner[2 * k] = column_of(t);
+        f->corner[2 * k + 1] = row_of(v);
+        if (t < -2) errors |= ERR_A;
+        if (t > 2) errors |= ERR_B;
+        if (v > 1) errors |= ERR_C;
+        if (v < -1) errors |= ERR_D;
+    }
+    for (int k = 0; k < f->impnum; ++k) {
+        const double t = f->impl_hi[2 * k];
+        f->impl[2 * k] = column_of(t);
+        f->impl[2 * k + 1] = f->impl_hi[2 * k + 1];
+        if (t > 2) errors |= ERR_F;
+        if (t < -2) errors |= ERR_E;
+    }
+    if (errors) {
+        show_error_panel(which, errors);
+        f->defined = 0;
+    }
+}
+
+void low_to_hi(qv_enum2 which) {
+    fwk_function* f = record(which);
+    if (!f || f->defined != 1) return;
+    for (int k = 0; k < f->vertices; ++k) {
+        f->corner_hi[2 * k] = (f->corner[2 * k] / static_cast<double>(max_x)) * 2 - 1;
+        f->corner_hi[2 * k + 1] = (x_axis_1 - f->corner[2 * k + 1]) / 50.0;
+    }
+    for (int k = 0; k < f->impnum; ++k) {
+        f->impl_hi[2 * k] = (f->impl[2 * k] / max_x) * 2 - 1;
+        f->impl_hi[2 * k + 1] = f->impl[2 * k + 1];
+    }
+    hi_to_low(which);
+}
+
+void clear_var(qv_enum2 the_var) {
+    if (the_var == QV_X || the_var == QV_BOTH) clear_record(st);
+    if (the_var == QV_H || the_var == QV_BOTH) clear_record(sl);
+}

@@ -1,0 +1,200 @@
+#include "function/forms.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "support/test_support.h"
+
+namespace {
+
+using Pairs = std::vector<std::pair<double, double>>;
+
+void load(fwk_function& f, const Pairs& vertices, const Pairs& impulses = {}) {
+    for (size_t k = 0; k < vertices.size(); ++k) {
+        f.corner_hi[2 * k] = vertices[k].first;
+        f.corner_hi[2 * k + 1] = vertices[k].second;
+    }
+    for (size_t k = 0; k < impulses.size(); ++k) {
+        f.impl_hi[2 * k] = impulses[k].first;
+        f.impl_hi[2 * k + 1] = impulses[k].second;
+    }
+    f.vertices = static_cast<int16_t>(vertices.size());
+    f.impnum = static_cast<int16_t>(impulses.size());
+    f.defined = 1;
+}
+
+Pairs vertices_of(const fwk_function& f) {
+    Pairs out;
+    for (int k = 0; k < f.vertices; ++k) out.push_back({f.corner_hi[2 * k], f.corner_hi[2 * k + 1]});
+    return out;
+}
+
+struct TidyCase {
+    const char* what;
+    Pairs in;
+    Pairs out;
+};
+
+TEST(Forms, ExtensionAndOnePassOfRemoval) {
+    const TidyCase cases[] = {
+        {"extended at both ends, (1, 0) dropped",
+         {{-1, 0}, {0, 0.5}, {0.5, 0}, {1, 0}},
+         {{-2, 0}, {-1, 0}, {0, 0.5}, {0.5, 0}, {1.9, 0}}},
+        {"two vertices: no extension", {{-1, 0.5}, {1, 0.5}}, {{-1, 0.5}, {1, 0.5}}},
+        {"falling list: no extension, removal still runs",
+         {{1, 0}, {0, 0}, {-1, 0}},
+         {{1, 0}, {-1, 0}}},
+        {"a standard shape from -2 to 2 is left as it is",
+         {{-2, 0}, {0.3, 0}, {0.3, 0.7}, {0.7, 0.7}, {0.7, 0}, {2, 0}},
+         {{-2, 0}, {0.3, 0}, {0.3, 0.7}, {0.7, 0.7}, {0.7, 0}, {2, 0}}},
+        {"every other vertex of a straight run in one pass",
+         {{-2, 0}, {-1, 0}, {0, 0}, {1, 0}, {2, 0}},
+         {{-2, 0}, {0, 0}, {2, 0}}},
+        {"a repeated vertex loses one copy",
+         {{-2, 0}, {0, 0.5}, {0, 0.5}, {2, 0}},
+         {{-2, 0}, {0, 0.5}, {2, 0}}},
+        {"a vertex between neighbours of equal t is kept",
+         {{-2, 0}, {0, 0}, {0, 0.5}, {0, 1}, {2, 0}},
+         {{-2, 0}, {0, 0}, {0, 0.5}, {0, 1}, {2, 0}}},
+        {"a vertex 0.001 off the line is kept", {{-2, 0}, {0, 0.001}, {2, 0}},
+         {{-2, 0}, {0, 0.001}, {2, 0}}},
+    };
+    for (const TidyCase& c : cases) {
+        fwk_test::start();
+        load(st, c.in);
+        hi_to_low(QV_X);
+        EXPECT_EQ(st.defined, 1) << c.what;
+        const Pairs got = vertices_of(st);
+        ASSERT_EQ(got.size(), c.out.size()) << c.what;
+        for (size_t k = 0; k < got.size(); ++k) {
+            EXPECT_DOUBLE_EQ(got[k].first, c.out[k].first) << c.what << " #" << k;
+            EXPECT_DOUBLE_EQ(got[k].second, c.out[k].second) << c.what << " #" << k;
+        }
+    }
+}
+
+TEST(Forms, RepeatedCallsLeaveAStraightLineAsItsEnds) {
+    fwk_test::start();
+    Pairs line;
+    for (int i = 0; i <= 40; ++i) line.push_back({-2 + i * 0.1, -0.5 + i * 0.025});
+    load(sl, line);
+    for (int i = 0; i < 8; ++i) hi_to_low(QV_H);
+    const Pairs got = vertices_of(sl);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_DOUBLE_EQ(got[0].first, -2);
+    EXPECT_NEAR(got[1].first, 2, 1e-12);
+}
+
+TEST(Forms, PixelFormOfVerticesAndImpulses) {
+    fwk_test::start();
+    load(sl, {{-2, 1}, {-1, -1}, {0, 0.5}, {1, 0}, {2, -0.4}}, {{0.5, 3.0}, {-1, -0.25}});
+    hi_to_low(QV_H);
+    const int expected[] = {-320, 1, 0, 101, 320, 26, 640, 51, 960, 71};
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(sl.corner[i], expected[i]) << i;
+    EXPECT_EQ(sl.impl[0], 480.0);
+    EXPECT_EQ(sl.impl[1], 3.0);
+    EXPECT_EQ(sl.impl[2], 0.0);
+    EXPECT_EQ(sl.impl[3], -0.25);
+    EXPECT_EQ(sl.defined, 1);  // values and places exactly on the bounds are allowed
+}
+
+TEST(Forms, ImpulseAloneConvertsOnlyTheImpulse) {
+    fwk_test::start();
+    load(st, {}, {{0.2, 50}});
+    hi_to_low(QV_X);
+    EXPECT_EQ(st.vertices, 0);
+    EXPECT_EQ(st.impl[0], 384.0);
+    EXPECT_EQ(st.defined, 1);  // the area is free
+}
+
+// Line m of the error panel is centred on row max_y / 4 + 19 + 9m.
+bool panel_line_shown(int m) {
+    const int row = 87 + 19 + 9 * m;
+    return fwk_test::count_colour(0, 161, row - 3, 479, row + 3, 15) > 0;
+}
+
+struct ErrorCase {
+    const char* what;
+    Pairs vertices;
+    Pairs impulses;
+    std::vector<int> lines;  // error lines 8 to 13 shown
+};
+
+TEST(Forms, RangeErrorsAreListedAndTheFunctionRefused) {
+    const ErrorCase cases[] = {
+        {"vertex at t > 2", {{-2, 0}, {2.5, 0}}, {}, {9}},
+        {"vertex at t < -2 and value > 1", {{-2.5, 1.5}, {0, 0}}, {}, {8, 10}},
+        {"value < -1 twice, impulse at t > 2", {{-1, -2}, {0, -3}}, {{2.1, 1}}, {11, 13}},
+        {"impulse at t < -2", {}, {{-2.01, 1}}, {12}},
+    };
+    for (const ErrorCase& c : cases) {
+        fwk_test::start({}, "<space>");
+        load(st, c.vertices, c.impulses);
+        hi_to_low(QV_X);
+        EXPECT_EQ(st.defined, 0) << c.what;
+        EXPECT_EQ(st.impnum, static_cast<int16_t>(c.impulses.size())) << c.what;  // data kept
+        EXPECT_TRUE(fwk::console_script_empty()) << c.what;  // one key was read
+        EXPECT_EQ(fwk_test::pixel(0, 170, 110), 4) << c.what;  // the red panel
+        for (int m : {1, 2, 4, 5, 14, 15}) EXPECT_TRUE(panel_line_shown(m)) << c.what << " line " << m;
+        for (int m = 8; m <= 13; ++m) {
+            const bool expected = std::find(c.lines.begin(), c.lines.end(), m) != c.lines.end();
+            EXPECT_EQ(panel_line_shown(m), expected) << c.what << " line " << m;
+        }
+        // A refused function is left alone from then on.
+        st.corner[0] = 1234;
+        hi_to_low(QV_X);
+        EXPECT_EQ(st.corner[0], 1234) << c.what;
+    }
+}
+
+TEST(Forms, UndefinedRecordsAreNotTouched) {
+    fwk_test::start();
+    load(st, {{-1, 0}, {0, 0.5}, {0.5, 0}, {1, 0}});
+    st.defined = 0;
+    hi_to_low(QV_X);
+    low_to_hi(QV_X);
+    EXPECT_EQ(st.vertices, 4);
+    EXPECT_EQ(st.corner[0], 0);
+    hi_to_low(QV_NONE);
+    hi_to_low(QV_BOTH);
+}
+
+TEST(Forms, LowToHiQuantisesToPixels) {
+    fwk_test::start();
+    load(sl, {{-2, 0}, {0.3, 0.333}, {2, 0}}, {{0.1234, 2.5}});
+    hi_to_low(QV_H);
+    low_to_hi(QV_H);
+    EXPECT_DOUBLE_EQ(sl.corner_hi[2], 416.0 / 640 * 2 - 1);
+    EXPECT_DOUBLE_EQ(sl.corner_hi[3], 16.0 / 50);  // 16.65 rows, truncated
+    EXPECT_DOUBLE_EQ(sl.impl_hi[0], 359.0 / 640 * 2 - 1);
+    EXPECT_DOUBLE_EQ(sl.impl_hi[1], 2.5);
+}
+
+TEST(Forms, ClearVar) {
+    fwk_test::start();
+    load(st, {{-1, 0.5}, {1, 0.5}}, {{0, 1}});
+    load(sl, {{-1, 0.5}, {1, 0.5}}, {{0, 1}});
+    st.value[2600] = sl.value[2600] = 7.0;
+    clear_var(QV_NONE);
+    EXPECT_EQ(st.defined, 1);
+    EXPECT_EQ(sl.vertices, 2);
+    clear_var(QV_BOTH);
+    for (const fwk_function* f : {&st, &sl}) {
+        EXPECT_EQ(f->defined, 0);
+        EXPECT_EQ(f->vertices, 0);
+        EXPECT_EQ(f->impnum, 0);
+        EXPECT_EQ(f->corner_hi[0], 0.0);
+        EXPECT_EQ(f->impl_hi[1], 0.0);
+        EXPECT_EQ(f->value[2600], 7.0);  // the last five entries are left alone
+    }
+    load(sl, {{-1, 0.5}, {1, 0.5}});
+    clear_var(QV_X);
+    EXPECT_EQ(sl.defined, 1);
+}
+
+}  // namespace
