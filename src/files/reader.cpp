@@ -1,12 +1,168 @@
 #include "files/reader.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
-// Only opening the file is in place: its lines are not read yet, so every
-// file that opens leaves the functions as they were.
-int read_in_data(const char* name, qv_enum2) {
-    std::FILE* f = std::fopen(name, "r");
-    if (!f) return -1;
-    std::fclose(f);
-    return 0;
+#include "function/forms.h"
+#include "screen/panels.h"
+
+namespace {
+
+// fgets limit: one read takes at most 79 characters of a line.
+constexpr int kLineLimit = 80;
+// Most vertices and impulses one function in a file may hold.
+constexpr int kMaxVertices = 1300;
+constexpr int kMaxImpulses = 100;
+
+struct Reading {
+    std::FILE* file;
+    int line = 1;          // number of the line read last; the header is line 1
+    double end_count = 0;  // first number of the "s" line that ended the last function
+};
+
+bool next_line(Reading& r) {
+    return std::fgets(qv_ctemp1, kLineLimit, r.file) != nullptr;
+}
+
+// The header: "s" and two numbers, the first 1 or more (1 announces one
+// function, anything larger two). It is line 1 and is not counted again.
+bool header_step(Reading& r, double& count) {
+    if (!next_line(r)) return false;
+    double first, second;
+    if (qv_ctemp1[0] != 's') return false;
+    if (std::sscanf(qv_ctemp1, "s,%lf,%lf", &first, &second) != 2) return false;
+    if (!(first >= 1.0)) return false;
+    count = first;
+    return true;
+}
+
+// One function's "v" and "i" lines into rec, up to the "s" line that ends it.
+bool body_step(Reading& r, fwk_function& rec) {
+    int nv = 0, ni = 0;
+    for (;;) {
+        ++r.line;
+        if (!next_line(r)) return false;
+        char kind;
+        double a, b;
+        if (std::sscanf(qv_ctemp1, "%c,%lf,%lf", &kind, &a, &b) != 3) return false;
+        if (kind == 's') {
+            rec.defined = 1;
+            r.end_count = a;
+            return true;
+        }
+        if (kind != 'v' && kind != 'i') return false;
+        // "nan" would slip past every range and order test below, and an
+        // infinite area would poison the whole convolution.
+        if (!std::isfinite(a) || !std::isfinite(b)) return false;
+        if (kind == 'v') {
+            if (nv > 0 && rec.corner_hi[2 * (nv - 1)] > a) return false;
+            if (a < -2.0 || a > 2.0 || b < -1.0 || b > 1.0) return false;
+            if (nv == kMaxVertices) return false;
+            rec.corner_hi[2 * nv] = a;
+            rec.corner_hi[2 * nv + 1] = b;
+            rec.vertices = static_cast<int16_t>(++nv);
+        } else {
+            if (ni > 0 && rec.impl_hi[2 * (ni - 1)] > a) return false;
+            if (a < -2.0 || a > 2.0) return false;
+            if (ni == kMaxImpulses) return false;
+            rec.impl_hi[2 * ni] = a;
+            rec.impl_hi[2 * ni + 1] = b;
+            rec.impnum = static_cast<int16_t>(++ni);
+        }
+    }
+}
+
+// A one-function file read for both: h becomes a copy of x.
+void copy_x_to_h() {
+    sl.vertices = st.vertices;
+    sl.impnum = st.impnum;
+    std::memcpy(sl.corner_hi, st.corner_hi, sizeof(double) * 2 * st.vertices);
+    std::memcpy(sl.impl_hi, st.impl_hi, sizeof(double) * 2 * st.impnum);
+    sl.defined = 1;
+}
+
+bool read_functions(Reading& r, qv_enum2 which) {
+    double count = 0;
+    switch (which) {
+        case QV_X:
+            clear_var(QV_X);
+            return header_step(r, count) && body_step(r, st);
+        case QV_H:
+            clear_var(QV_H);
+            return header_step(r, count) && body_step(r, sl);
+        case QV_BOTH:
+            clear_var(QV_X);
+            clear_var(QV_H);
+            if (!header_step(r, count) || !body_step(r, st)) return false;
+            if (count == 1.0) {
+                copy_x_to_h();
+                return true;
+            }
+            // The "s" line that ended x is h's header.
+            return r.end_count >= 1.0 && body_step(r, sl);
+        case QV_NONE: {
+            bool x_from_this_file = false;
+            // An undefined record may still hold counts from a file that
+            // failed part-way; emptying it keeps them out of this function.
+            if (!st.defined) {
+                clear_var(QV_X);
+                if (!header_step(r, count) || !body_step(r, st)) return false;
+                x_from_this_file = true;
+            }
+            if (!sl.defined) {
+                clear_var(QV_H);
+                if (x_from_this_file && count == 1.0) {
+                    copy_x_to_h();
+                    return true;
+                }
+                if (x_from_this_file) {
+                    if (!(r.end_count >= 1.0)) return false;
+                } else if (!header_step(r, count)) {
+                    return false;
+                }
+                return body_step(r, sl);
+            }
+            return true;
+        }
+        default:
+            return true;
+    }
+}
+
+}  // namespace
+
+void add_extension(char* string, std::size_t size) {
+    if (string == nullptr || size == 0) return;
+    std::size_t len = strnlen(string, size);
+    if (len == size) return;  // not a terminated string within its buffer
+    if (char* cr = static_cast<char*>(std::memchr(string, '\r', len))) {
+        *cr = '\0';
+        len = static_cast<std::size_t>(cr - string);
+    }
+    if (len == 0) return;
+    for (std::size_t k = 1; k <= 4 && k <= len; ++k)
+        if (string[len - k] == '.') return;
+    if (len + 5 > size) return;
+    std::memcpy(string + len, ".fwk", 5);
+}
+
+int read_in_data(const char* file_name, qv_enum2 which) {
+    if (file_name == nullptr) return -1;
+    // The extended name lives here, so no caller's buffer needs room for it.
+    std::vector<char> name(std::strlen(file_name) + 5);
+    std::memcpy(name.data(), file_name, name.size() - 4);
+    add_extension(name.data(), name.size());
+
+    message2(1, "Attempting to Open File:", name.data(), "");
+    def_on_screen = -1;
+    std::FILE* file = std::fopen(name.data(), "r");
+    if (file == nullptr) return -1;
+    message2(1, "Reading Data From File:", name.data(), "");
+
+    Reading r{file};
+    const bool done = read_functions(r, which);
+    std::fclose(file);
+    return done ? 0 : r.line;
 }

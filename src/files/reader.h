@@ -1,9 +1,26 @@
-// Reading function files.
+// Reading function files: one function or both (x and h) as "s", "v" and "i"
+// lines, and the default extension ".fwk".
 #pragma once
+
+#include <cstddef>
 
 #include "shell/globals.h"
 
-// Reads the file name (extension ".fwk" added when it has none) into the
-// functions chosen by which. Returns 0 when done, -1 when the file cannot be
-// opened, or the number of the first line that was refused.
-int read_in_data(const char* name, qv_enum2 which);
+// Appends ".fwk" to a name whose last four characters hold no "."; the name
+// first ends at its first carriage return (the text entry leaves one there).
+// size is the number of bytes the buffer holds: when the longer name would
+// not fit, the name is left without the extension rather than overrun it.
+void add_extension(char* string, std::size_t size);
+
+// Reads file_name (with ".fwk" added as add_extension does) into
+//   QV_X, QV_H: the file's first function into x or h;
+//   QV_BOTH:    x and h (a one-function file gives both the same function);
+//   QV_NONE:    whichever of x and h is not yet defined, x first.
+// Any other value opens, announces and closes the file and reads nothing.
+// Returns -1 when the file does not open (nothing is changed), 0 when done,
+// or the number of the refused line (the header is line 1; a file that ends
+// before its function is complete gives one past its last line). A refused
+// function stays undefined and keeps the pairs read before the refusal.
+// Lines are read through qv_ctemp1, at most 79 characters at a time, so a
+// longer line's remainder is read, and counted, as the next line.
+int read_in_data(const char* file_name, qv_enum2 which);
