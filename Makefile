@@ -4,12 +4,12 @@ ASAN_BUILD ?= build-asan
 JOBS ?= 2
 PACKAGES := cmake g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev \
             xvfb xdotool imagemagick openbox libx11-dev
-EXAMPLE ?=
+EXAMPLE ?= examples/pulse_and_exponential.fwk
 
 .PHONY: run test test-sanitize build deps bench goldens clean
 
 run: build
-	cd $(BUILD) && ./faltwerk $(EXAMPLE)
+	$(BUILD)/faltwerk $(EXAMPLE)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)

@@ -284,13 +284,17 @@ TEST_F(Reader, CommandLineFillsTheUndefinedFunctions) {
 }
 
 TEST(ReaderCommandLine, ExampleDefinesXAndH) {
-    fwk_test::start({std::string(FWK_EXAMPLES_DIR) + "/pulse_and_exponential.fwk"});
+    const std::string path = std::string(FWK_EXAMPLES_DIR) + "/pulse_and_exponential.fwk";
+    fwk_test::start({path});
     ASSERT_TRUE(st.defined);
     ASSERT_TRUE(sl.defined);
     EXPECT_EQ(vertex_list(st), (Pairs{-2, 0, 0, 0, 0, 1, 1, 1, 1, 0, 2, 0}));
-    EXPECT_EQ(sl.vertices, 323);
     EXPECT_EQ(sl.corner_hi[5], 1.0);  // e^(-4t) starts at 1 after its jump at t = 0
     EXPECT_EQ(sl.impnum, 0);
+    // Start-up drew both pages, and each redraw tidied the smooth curve once.
+    EXPECT_LT(sl.vertices, 323);
+    EXPECT_EQ(read_in_data(path.c_str(), QV_BOTH), 0);
+    EXPECT_EQ(sl.vertices, 323);
 }
 
 // A refused line on the command line: start-up shows its number in red in the

@@ -117,23 +117,40 @@ TEST(Program, MissingFunctionFilesAreReportedAndStartupGoesOn) {
     EXPECT_EQ(first[315 * kScreenWidth + 484], 4);
 }
 
-// The reference screenshots: information screen, main menu, the invalid-key
-// panel and the exit menu, compared pixel for pixel.
+// The reference screenshots, compared pixel for pixel: the information
+// screen, the menus, the invalid-key panel, and the windows with both
+// functions in time and frequency wording.
+struct GoldenRun {
+    std::vector<std::string> args;
+    std::vector<std::pair<int, const char*>> shots;  // snapshot number, reference
+};
+
 TEST(Program, GoldenScreens) {
-    const std::string dir = fwk_test::fresh_dir("golden");
-    const auto r = run_program({"--headless", "--snap", dir, "--keys", " 7qq"});
-    ASSERT_EQ(r.status, 0);
-    const char* names[] = {"information.png", "main_menu.png", "invalid_key.png", "exit_menu.png"};
-    for (int i = 0; i < 4; ++i) {
-        char shot[32];
-        std::snprintf(shot, sizeof shot, "/%04d.png", i + 1);
-        const auto actual = load(dir + shot);
-        const auto expected = load(std::string(FWK_GOLDEN_DIR) + "/" + names[i]);
-        ASSERT_FALSE(expected.empty()) << names[i] << " missing: run make goldens";
-        ASSERT_EQ(actual.size(), expected.size()) << names[i];
-        int differing = 0;
-        for (size_t p = 0; p < actual.size(); ++p) differing += actual[p] != expected[p];
-        EXPECT_EQ(differing, 0) << names[i] << " differs from its reference (" << dir << shot << ")";
+    const std::string examples = FWK_EXAMPLES_DIR;
+    const GoldenRun runs[] = {
+        {{"--keys", " 7qq"},
+         {{1, "information.png"}, {2, "main_menu.png"}, {3, "invalid_key.png"}, {4, "exit_menu.png"}}},
+        {{"--keys", "c qq", "-mm", examples + "/pulse_and_exponential.fwk"}, {{2, "windows_time.png"}}},
+        {{"--keys", "c qq", "-mm", "-hf", examples + "/triangle_and_echo.fwk"},
+         {{2, "windows_frequency.png"}}},
+    };
+    for (const GoldenRun& run : runs) {
+        const std::string dir = fwk_test::fresh_dir("golden");
+        std::vector<std::string> args = {"--headless", "--snap", dir};
+        args.insert(args.end(), run.args.begin(), run.args.end());
+        const auto r = run_program(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        for (const auto& [number, name] : run.shots) {
+            char shot[32];
+            std::snprintf(shot, sizeof shot, "/%04d.png", number);
+            const auto actual = load(dir + shot);
+            const auto expected = load(std::string(FWK_GOLDEN_DIR) + "/" + name);
+            ASSERT_FALSE(expected.empty()) << name << " missing: run make goldens";
+            ASSERT_EQ(actual.size(), expected.size()) << name;
+            int differing = 0;
+            for (size_t p = 0; p < actual.size(); ++p) differing += actual[p] != expected[p];
+            EXPECT_EQ(differing, 0) << name << " differs from its reference (" << dir << shot << ")";
+        }
     }
 }
 

@@ -1,0 +1,42 @@
+// Drawing routines the function windows share: the window background with
+// axes, ticks and labels, arrow heads, impulse arrows with their areas, long
+// polylines, the saved menu area, and three small numeric helpers. All draw
+// on the active page.
+#pragma once
+
+#include <cstdint>
+
+// The window background with its axes; numbers 2 adds ticks with labels on
+// both axes, 3 the same ticks with labels on the horizontal axis only, 0 no
+// ticks. The axes stay inside the window's polygon SQUARE.
+void draw_box(int location, const int* SQUARE, int numbers);
+// A filled triangle with its tip at (x, y); direction 0 up, 1 right, 2 down,
+// 3 left.
+void draw_arrow_head(int x, int y, int direction);
+// An impulse of the given area as an arrow from the axis of window axis
+// (1, 2 or 3), labelled with its area.
+void qv_draw_impulse(int axis, int location, double height, int line_color, int number_color);
+// The same with two heads, for the run's product window.
+void qv_draw_double_impulse(int axis, int location, double height, int line_color,
+                            int number_color);
+// An impulse of the result in window 3, at full height whatever its area.
+void draw_conv_imp(int j, double iisum);
+// The magnitude of value as short text: ndec significant digits from 1 up,
+// fewer below, a one-digit exponent form ("4e-4") below 0.01, "0" below
+// 1e-9. buf needs room for ndec + 8 characters; returns buf.
+char* gcvtk(double value, int ndec, char* buf);
+// value with ndigit significant digits (taken as 1 to 17), as printf's %g:
+// no trailing zeros, the exponent form for large and very small values.
+// buf needs room for ndigit + 8 characters; returns buf.
+char* fwk_gcvt(double value, int ndigit, char* buf);
+// A polyline of num points, drawn in pieces of at most 500 points.
+void drawpoly1(int num, const int* vert);
+void drawpoly1(int num, const int16_t* vert);
+// Saves the screen under the menu rectangle and blanks the rectangle; and
+// puts the saved screen back.
+void save_screen();
+void restore_screen();
+// input moved toward zero onto the grid of one pixel column.
+double quant(double input);
+int qv_max(int a, int b);
+int qv_min(int a, int b);
