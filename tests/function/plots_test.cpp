@@ -93,4 +93,16 @@ TEST(Plots, FrequencyWordingAndWindowThree) {
     EXPECT_GT(count_colour(0, 620, x_axis_3 - 12, 639, x_axis_3 - 4, 0), 3);
 }
 
+TEST(Plots, LowerWindowsOnlyLeaveWindowOneAlone) {
+    fwk_test::start();
+    define(sl, {-2, 0.4, 2, 0.4});
+    draw_edit_windows_no3();
+    putpixel(100, 30, 5);   // a drawing in progress in window 1
+    putpixel(100, 130, 5);  // something over window 2
+    draw_edit_windows_no13();
+    EXPECT_EQ(pixel(0, 100, 30), 5);
+    EXPECT_EQ(pixel(0, 100, 130), 7);               // redrawn
+    EXPECT_EQ(pixel(0, 100, x_axis_2 - 20), 10);  // with h's line
+}
+
 }  // namespace
