@@ -152,6 +152,48 @@ TEST(Forms, RangeErrorsAreListedAndTheFunctionRefused) {
     }
 }
 
+// The panel drawn by a refusal, compared with the expected lines drawn the
+// same way on the other page.
+TEST(Forms, ErrorPanelWordings) {
+    struct Wording {
+        qv_enum2 which;
+        const char* axis_option;
+        std::vector<std::pair<int, std::string>> lines;
+    } cases[] = {
+        {QV_X, "-ht", {{5, "of function x(t)"}, {9, "You may not define x(t) for t >  2"},
+                       {12, "There may not be impulses at t < -2"}, {14, "These errors prohibit x(t) from"}}},
+        {QV_H, "-hf", {{5, "of function h(f)"}, {9, "You may not define h(f) for f >  2"},
+                       {12, "There may not be impulses at f < -2"}, {14, "These errors prohibit h(f) from"}}},
+        {QV_X, "-hf", {{5, "of function x(f)"}, {9, "You may not define x(f) for f >  2"},
+                       {12, "There may not be impulses at f < -2"}, {14, "These errors prohibit x(f) from"}}},
+        {QV_H, "-ht", {{5, "of function h(t)"}, {9, "You may not define h(t) for t >  2"},
+                       {12, "There may not be impulses at t < -2"}, {14, "These errors prohibit h(t) from"}}},
+    };
+    for (const Wording& w : cases) {
+        fwk_test::start({w.axis_option}, "x");
+        load(w.which == QV_X ? st : sl, {{-2, 0}, {3, 0}}, {{-3, 1}});
+        hi_to_low(w.which);
+        setactivepage(1);
+        setfillstyle(SOLID_FILL, 4);
+        setcolor(15);
+        fillpoly(4, MENU_BOX);
+        settextjustify(LEFT_TEXT, CENTER_TEXT);
+        settextstyle(SMALL_FONT, HORIZ_DIR, 5);
+        const std::pair<int, std::string> common[] = {{1, "   Error in Function Definition  "},
+                                                      {2, "---------------------------------"},
+                                                      {4, "There is an error in the definition"},
+                                                      {15, "being defined"}};
+        for (const auto& [m, text] : common) outtextxy(190, 106 + 9 * m, text.c_str());
+        for (const auto& [m, text] : w.lines) outtextxy(190, 106 + 9 * m, text.c_str());
+        setactivepage(0);
+        int differing = 0;
+        for (int y = MENU_BOX[1]; y <= MENU_BOX[5]; ++y)
+            for (int x = MENU_BOX[0]; x <= MENU_BOX[2]; ++x)
+                differing += fwk_test::pixel(0, x, y) != fwk_test::pixel(1, x, y);
+        EXPECT_EQ(differing, 0) << w.lines[0].second;
+    }
+}
+
 TEST(Forms, UndefinedRecordsAreNotTouched) {
     fwk_test::start();
     load(st, {{-1, 0}, {0, 0.5}, {0.5, 0}, {1, 0}});
