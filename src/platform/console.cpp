@@ -75,6 +75,20 @@ bool scripted_only() {
 
 void key_taken() { idle_clock_running = false; }
 
+// kbhit found no key. Headless, nobody else can type: a run that polls in
+// vain for long enough has come to the end of its script.
+void nothing_typed() {
+    fwk::Backend* b = active_backend();
+    if (!b || !b->scripted_only()) return;
+    const uint64_t now = b->now_ms();
+    if (!idle_clock_running) {
+        idle_clock_running = true;
+        idle_since = now;
+    } else if (now - idle_since > kScriptIdleLimitMs) {
+        script_ended();
+    }
+}
+
 }  // namespace
 
 int getch() {
@@ -118,7 +132,11 @@ int kbhit() {
     while (!script.empty()) {
         fwk::ScriptToken& tok = script.front();
         switch (tok.kind) {
-            case fwk::ScriptToken::Idle: return 0;
+            case fwk::ScriptToken::Idle:
+                // Only a key read releases these keys; a loop that only
+                // polls (a paused slide) must not wait for them forever.
+                nothing_typed();
+                return 0;
             case fwk::ScriptToken::Poll:
                 if (tok.count > 0) {
                     --tok.count;
@@ -134,15 +152,7 @@ int kbhit() {
         }
     }
     if (!events.keys.empty()) return 1;
-    if (fwk::Backend* b = active_backend(); b && b->scripted_only()) {
-        const uint64_t now = b->now_ms();
-        if (!idle_clock_running) {
-            idle_clock_running = true;
-            idle_since = now;
-        } else if (now - idle_since > kScriptIdleLimitMs) {
-            script_ended();
-        }
-    }
+    nothing_typed();
     return 0;
 }
 

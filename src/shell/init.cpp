@@ -75,6 +75,20 @@ void draw_first_picture() {
 
 }  // namespace
 
+void allocate_memory() {
+    allocate_record(st);
+    allocate_record(sl);
+    qv_ctemp1 = static_cast<char*>(qv1_alloc(QV_CTEMP_SIZE));
+    qv_ctemp3 = static_cast<char*>(qv1_alloc(QV_CTEMP_SIZE));
+    tcorner = static_cast<double*>(qv1_alloc(FWK_MAX_VALUES * 8));
+    tcorner_low = static_cast<int16_t*>(qv1_alloc(FWK_MAX_VALUES * 2));
+    timpl = static_cast<double*>(qv1_alloc(FWK_MAX_IMPULSES * 8));
+    menu_box_arrow = qv1_alloc(static_cast<int32_t>(imagesize(
+        max_x / 4, max_y / 4 + 18, (3 * max_x) / 4, (3 * max_y) / 4 + 45)));
+    drawing_cursor = qv1_alloc(static_cast<int32_t>(imagesize(0, 0, 4, 4)));
+    drawing_cursor_save = qv1_alloc(static_cast<int32_t>(imagesize(0, 0, 4, 4)));
+}
+
 void apply_option(const char* option) {
     if (option[0] != '-' || option[1] == '\0' || option[2] == '\0') return;
     const char a = static_cast<char>(std::tolower(static_cast<unsigned char>(option[1])));
@@ -114,17 +128,7 @@ void fwk_init(int num_of_arguments, char** argument_list) {
     message2(1, "", "Allocating Memory", "");
     message3(1, "", "Please Wait", "");
 
-    allocate_record(st);
-    allocate_record(sl);
-    qv_ctemp1 = static_cast<char*>(qv1_alloc(QV_CTEMP_SIZE));
-    qv_ctemp3 = static_cast<char*>(qv1_alloc(QV_CTEMP_SIZE));
-    tcorner = static_cast<double*>(qv1_alloc(FWK_MAX_VALUES * 8));
-    tcorner_low = static_cast<int16_t*>(qv1_alloc(FWK_MAX_VALUES * 2));
-    timpl = static_cast<double*>(qv1_alloc(FWK_MAX_IMPULSES * 8));
-    menu_box_arrow = qv1_alloc(static_cast<int32_t>(imagesize(
-        max_x / 4, max_y / 4 + 18, (3 * max_x) / 4, (3 * max_y) / 4 + 45)));
-    drawing_cursor = qv1_alloc(static_cast<int32_t>(imagesize(0, 0, 4, 4)));
-    drawing_cursor_save = qv1_alloc(static_cast<int32_t>(imagesize(0, 0, 4, 4)));
+    allocate_memory();
 
     message1(1, "Initializing", "Faltwerk", "Program");
     message2(1, "", "Decoding Command Line", "");

@@ -3,6 +3,10 @@
 #pragma once
 
 void fwk_init(int num_of_arguments, char** argument_list);
+// Takes every block the program will ever use: the arrays of the two
+// function records, the scratch buffers and the saved images. Needs the
+// layout.
+void allocate_memory();
 // Applies one option ("-" and two letters, either case; the rest is
 // ignored, as are unknown pairs).
 void apply_option(const char* option);

@@ -40,6 +40,7 @@ const char* launch_usage() {
            "  -dk  Rookie level   -dn  Novice level   -di  Intermediate   -da  Advanced\n"
            "  -ht  horizontal axis is time t  -hf  horizontal axis is frequency f\n"
            "  (letters in either case)\n"
+           "  During the run's slide, + and - make it twice as fast or twice as slow.\n"
            "\n"
            "  --help             this text\n"
            "  --version          the version\n"
@@ -51,9 +52,14 @@ const char* launch_usage() {
            "  --keys-file FILE   the same, read from a file (line breaks are ignored)\n"
            "  --snap DIR         with --headless: the screen as DIR/0001.png, 0002.png, ...\n"
            "                     each time the program waits for a key, and at the end\n"
+           "  --csv OUT          no window: read the files into x and h, write y = x * h to\n"
+           "                     OUT as lines \"t,y,impulse_area\" (y the result curve, the\n"
+           "                     last column the area of a result impulse), one per result\n"
+           "                     sample from t = -4 to 4; status 1 and OUT untouched on error\n"
            "\n"
-           "Exit status: 0 after quitting, 1 after a fatal error, 2 for a bad command line,\n"
-           "3 when a headless run needs a key after its key script has ended.\n"
+           "Exit status: 0 after quitting (or once OUT is written), 1 after a fatal error\n"
+           "(or a failed --csv), 2 for a bad command line, 3 when a headless run needs a\n"
+           "key after its key script has ended.\n"
            "The user guide is fwk.doc.\n";
 }
 
@@ -73,7 +79,8 @@ launch_options parse_launch_options(int argc, const char* const* argv) {
             value = arg.substr(eq + 1);
             has_value = true;
         }
-        const bool takes_value = name == "--keys" || name == "--keys-file" || name == "--snap";
+        const bool takes_value =
+            name == "--keys" || name == "--keys-file" || name == "--snap" || name == "--csv";
         if (takes_value && !has_value) {
             if (i + 1 >= argc) {
                 o.action = launch_options::BAD_USAGE;
@@ -109,11 +116,25 @@ launch_options parse_launch_options(int argc, const char* const* argv) {
                 return o;
             }
             o.snap_dir = value;
+        } else if (name == "--csv") {
+            if (value.empty()) {
+                o.action = launch_options::BAD_USAGE;
+                o.error = "option --csv needs an output file";
+                return o;
+            }
+            o.csv_out = value;
         } else {
             o.action = launch_options::BAD_USAGE;
             o.error = "unknown option " + arg.substr(0, 64);
             return o;
         }
+    }
+    if (o.action == launch_options::RUN && !o.csv_out.empty() &&
+        (!o.keys.empty() || !o.snap_dir.empty())) {
+        // The export shows nothing and reads no keys; --headless is harmless.
+        o.action = launch_options::BAD_USAGE;
+        o.error = "--csv takes no --keys, --keys-file or --snap";
+        return o;
     }
     if (o.action == launch_options::RUN && !o.snap_dir.empty() && !o.headless) {
         o.action = launch_options::BAD_USAGE;

@@ -13,6 +13,8 @@ struct launch_options {
     std::string error;  // for BAD_USAGE
     bool headless = false;
     std::string snap_dir;
+    // --csv OUT: write the convolution's numbers to OUT and end, no window.
+    std::string csv_out;
     std::vector<fwk::ScriptToken> keys;
     std::vector<std::string> program_args;  // the program's name first
 };

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "convolve/csv_export.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless_backend.h"
@@ -23,6 +24,15 @@ int main(int argc, char** argv) {
                          options.error.c_str());
             return 2;
         case launch_options::RUN: break;
+    }
+    if (!options.csv_out.empty()) {
+        // Numbers only: the reader still announces itself in the panels, so
+        // graphics run on the headless backend, where nothing is seen.
+        fwk::HeadlessBackend quiet;
+        set_graphics_backend(&quiet);
+        const std::vector<std::string> files(options.program_args.begin() + 1,
+                                             options.program_args.end());
+        return csv_export(options.csv_out, files);
     }
     if (!options.snap_dir.empty()) {
         std::error_code ec;

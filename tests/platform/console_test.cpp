@@ -63,6 +63,22 @@ TEST(Console, QvGetkeyWidensWithSign) {
     EXPECT_EQ(qv_getkey(), static_cast<signed char>(0xe9));
 }
 
+// A loop that only polls (a paused slide) while the script holds its keys
+// back until a key read would otherwise wait forever.
+void poll_forever() {
+    for (;;) {
+        if (kbhit()) getch();
+        delay(10);
+    }
+}
+
+TEST(Console, PollingInVainEndsTheRunToo) {
+    fwk_test::start({}, "<idle>x");
+    EXPECT_EXIT(poll_forever(), testing::ExitedWithCode(3), "Faltwerk: key script ended");
+    fwk_test::start();
+    EXPECT_EXIT(poll_forever(), testing::ExitedWithCode(3), "Faltwerk: key script ended");
+}
+
 TEST(Console, ScriptEndInAKeyReadEndsTheRun) {
     fwk_test::start();
     EXPECT_EXIT(getch(), testing::ExitedWithCode(3), "Faltwerk: key script ended");

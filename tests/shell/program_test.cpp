@@ -118,8 +118,9 @@ TEST(Program, MissingFunctionFilesAreReportedAndStartupGoesOn) {
 }
 
 // The reference screenshots, compared pixel for pixel: the information
-// screen, the menus, the invalid-key panel, and the windows with both
-// functions in time and frequency wording.
+// screen, the menus, the invalid-key panel, the windows with both functions
+// in time and frequency wording, a step of the convolution run at each level
+// (and a Rookie breakpoint pause), and the final result of a run.
 struct GoldenRun {
     std::vector<std::string> args;
     std::vector<std::pair<int, const char*>> shots;  // snapshot number, reference
@@ -133,6 +134,19 @@ TEST(Program, GoldenScreens) {
         {{"--keys", "c qq", "-mm", examples + "/pulse_and_exponential.fwk"}, {{2, "windows_time.png"}}},
         {{"--keys", "c qq", "-mm", "-hf", examples + "/triangle_and_echo.fwk"},
          {{2, "windows_frequency.png"}}},
+        {{"--keys", "  <idle> <poll 20>r<poll 150><esc><esc> qq", "-me",
+          examples + "/rectangular_pulse.fwk"},
+         {{4, "slide_rookie_breakpoint.png"}, {5, "slide_rookie.png"}}},
+        {{"--keys", "  <idle> <poll 300><esc><esc> qq", "-dn", "-me",
+          examples + "/pulse_and_exponential.fwk"},
+         {{4, "slide_novice.png"}}},
+        {{"--keys", "  <idle> <poll 330><esc><esc> qq", "-di", "-me",
+          examples + "/triangle_and_echo.fwk"},
+         {{4, "slide_intermediate.png"}}},
+        {{"--keys", "   <idle> <poll 400><esc><esc> qq", "-da", "-me", examples + "/impulses.fwk"},
+         {{5, "slide_advanced.png"}}},
+        {{"--keys", "  <idle> <idle>  qq", "-dn", "-me", examples + "/pulse_and_exponential.fwk"},
+         {{5, "final_result.png"}}},
     };
     for (const GoldenRun& run : runs) {
         const std::string dir = fwk_test::fresh_dir("golden");

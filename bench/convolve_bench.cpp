@@ -1,0 +1,79 @@
+// Speed of the convolution's scaling pass in its worst case: two sincs that
+// are non-zero over the whole range, so every result index multiplies the
+// full overlap of 1280 samples each.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "convolve/core.h"
+#include "function/forms.h"
+#include "platform/graphics.h"
+#include "platform/headless_backend.h"
+#include "shell/globals.h"
+#include "shell/init.h"
+
+namespace {
+
+fwk::HeadlessBackend backend;
+
+void start_headless() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    set_graphics_backend(&backend);
+    char name[] = "faltwerk";
+    char mm[] = "-mm";
+    char* argv[] = {name, mm, nullptr};
+    fwk_init(2, argv);
+}
+
+// The standard sinc shape's list: one vertex per column of the sample grid
+// from t = -2, 1280 vertices, a1 · sin(y)/y with y = (t - a2)·3.14159/a3.
+void make_sinc(fwk_function& f, double a1, double a2, double a3) {
+    const double inc = 2.0 / max_x;
+    double t = -2.0;
+    for (int j = 0; j < 2 * max_x; ++j) {
+        const double y = (t - a2) * 3.14159 / a3;
+        f.corner_hi[2 * j] = t;
+        f.corner_hi[2 * j + 1] = y == 0 ? a1 : a1 * std::sin(y) / y;
+        t += inc;
+    }
+    f.vertices = static_cast<int16_t>(2 * max_x);
+    f.impnum = 0;
+    f.defined = 1;
+}
+
+bool count_index(void* ctx) {
+    // What the run does between indices, less the drawing: a counter.
+    ++*static_cast<int*>(ctx);
+    return true;
+}
+
+void BM_ScalingPassTwoSincs(benchmark::State& state) {
+    start_headless();
+    make_sinc(st, 0.75, 0.1, 0.1);
+    make_sinc(sl, 0.9, -0.05, 0.25);
+    hi_to_low(QV_X);
+    hi_to_low(QV_H);
+    get_funct_height(st.vertices, st.corner_hi, st.value);
+    get_imp_height(st.impnum, st.impl, st.impvalue);
+    get_funct_height(sl.vertices, sl.corner_hi, sl.value);
+    get_imp_height(sl.impnum, sl.impl, sl.impvalue);
+    conv_bounds b;
+    support_bounds(b);
+    state.counters["x_vertices"] = st.vertices;
+    state.counters["x_support"] = b.st_far_right_value - b.st_far_left_value + 1;
+    state.counters["h_support"] = b.sl_far_right_value - b.sl_far_left_value + 1;
+    int indices = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(scaling_pass(b, count_index, &indices));
+        benchmark::DoNotOptimize(m_scale);
+        benchmark::DoNotOptimize(c_scale);
+    }
+}
+BENCHMARK(BM_ScalingPassTwoSincs)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace

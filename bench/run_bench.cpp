@@ -1,0 +1,132 @@
+// Speed of the convolution run's slide: one step at each display level for
+// two sincs of 1280 vertices at full overlap (the most products a step can
+// form), and a whole run from the first prompt to the final screen with the
+// pacing on the virtual clock, so only the computing and drawing count.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "convolve/convolve.h"
+#include "convolve/core.h"
+#include "convolve/levels.h"
+#include "convolve/slide.h"
+#include "convolve/slide_loop.h"
+#include "convolve/step.h"
+#include "function/forms.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/headless_backend.h"
+#include "platform/keyscript.h"
+#include "shell/globals.h"
+#include "shell/init.h"
+
+namespace {
+
+fwk::HeadlessBackend run_backend;
+
+void start_headless() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    set_graphics_backend(&run_backend);
+    char name[] = "faltwerk";
+    char mm[] = "-mm";
+    char* argv[] = {name, mm, nullptr};
+    fwk_init(2, argv);
+}
+
+// One vertex per column from t = -2: a1 · sin(y)/y, y = (t - a2)·3.14159/a3.
+void sinc(fwk_function& f, double a1, double a2, double a3) {
+    const double inc = 2.0 / max_x;
+    double t = -2.0;
+    for (int j = 0; j < 2 * max_x; ++j) {
+        const double y = (t - a2) * 3.14159 / a3;
+        f.corner_hi[2 * j] = t;
+        f.corner_hi[2 * j + 1] = y == 0 ? a1 : a1 * std::sin(y) / y;
+        t += inc;
+    }
+    f.vertices = static_cast<int16_t>(2 * max_x);
+    f.impnum = 0;
+    f.defined = 1;
+}
+
+void two_sincs() {
+    start_headless();
+    sinc(st, 0.75, 0.1, 0.1);
+    sinc(sl, 0.9, -0.05, 0.25);
+    hi_to_low(QV_X);
+    hi_to_low(QV_H);
+}
+
+void keys(const std::string& script) {
+    std::vector<fwk::ScriptToken> tokens;
+    std::string error;
+    fwk::parse_key_script(script, tokens, error);
+    fwk::console_set_script(tokens);
+}
+
+// The step at n = 2·max_x (t = 0), where the two supports overlap fully. The
+// move of h is undone after each step so every iteration draws the same step.
+void BM_SlideStep(benchmark::State& state) {
+    two_sincs();
+    get_funct_height(st.vertices, st.corner_hi, st.value);
+    get_imp_height(st.impnum, st.impl, st.impvalue);
+    get_funct_height(sl.vertices, sl.corner_hi, sl.value);
+    get_imp_height(sl.impnum, sl.impl, sl.impvalue);
+    flip_it();
+    run_state r;
+    support_bounds(r.bounds);
+    scaling_pass(r.bounds, nullptr, nullptr);
+    display_level = static_cast<qv_enum3>(state.range(0));
+    user_set_level = 0;  // no warning for Rookie
+    set_up_slide(r);
+    display_level = static_cast<qv_enum3>(state.range(0));
+    const int target = 2 * max_x - 1;
+    slide_it(target - r.n);
+    r.n = target;
+    r.step_size = 1;
+    level_change_redraw(r);
+    int products = 0;
+    for (auto _ : state) {
+        slide_step(r);
+        products = sum_kmax(r.bounds, r.n) - sum_kmin(r.bounds, r.n);
+        slide_it(-1);
+        r.n -= 1;
+        r.step_size = 1;
+        boundary = 0;
+        display_pause = 0;
+    }
+    state.counters["products"] = products;
+}
+BENCHMARK(BM_SlideStep)
+    ->ArgName("level")
+    ->DenseRange(QV_ROOKIE, QV_ADVANCED)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+
+// A whole run of the two sincs: prompts, flip, scaling pass and the slide of
+// about 650 steps, then the two end screens.
+void BM_WholeRun(benchmark::State& state) {
+    two_sincs();
+    for (auto _ : state) {
+        display_level = static_cast<qv_enum3>(state.range(0));
+        user_set_level = 1;
+        keys("  <idle> <idle>  ");
+        previous_display_menu = QV_MAIN;
+        display_menu = QV_EXECUTE;
+        begin_convolution();
+        benchmark::DoNotOptimize(page_pixels(0));
+    }
+}
+BENCHMARK(BM_WholeRun)
+    ->ArgName("level")
+    ->Arg(QV_NOVICE)
+    ->Arg(QV_ADVANCED)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace

@@ -1,0 +1,105 @@
+#include "convolve/csv_export.h"
+
+#include <cstdio>
+
+#include "convolve/core.h"
+#include "files/reader.h"
+#include "function/forms.h"
+#include "platform/graphics.h"
+#include "shell/init.h"
+#include "shell/globals.h"
+
+namespace {
+
+// What start-up provides that the reader and the conversions rely on: the
+// layout, the state and the records. The reader announces itself in the
+// message panels, so graphics run, unseen.
+bool start_quietly() {
+    int gdriver = EGA, gmode = EGAHI;
+    initgraph(&gdriver, &gmode, "");
+    if (graphresult() != grOk) return false;
+    compute_layout();
+    set_initial_state();
+    allocate_memory();
+    return true;
+}
+
+bool read_files(const std::vector<std::string>& args) {
+    for (const std::string& name : args) {
+        if (!name.empty() && name[0] == '-') continue;
+        const int r = read_in_data(name.c_str(), QV_NONE);
+        if (r == -1) {
+            std::fprintf(stderr, "faltwerk: cannot open %s\n", name.c_str());
+            return false;
+        }
+        if (r > 0) {
+            std::fprintf(stderr, "faltwerk: %s: line %d refused\n", name.c_str(), r);
+            return false;
+        }
+    }
+    // The pixel form (and with it the impulse positions) as the redraw before
+    // a run leaves it. The reader has already kept every value in range, so
+    // the conversion's error panel cannot come up here.
+    hi_to_low(QV_X);
+    hi_to_low(QV_H);
+    if (!st.defined || !sl.defined) {
+        std::fprintf(stderr, "faltwerk: %s\n",
+                     !st.defined && !sl.defined ? "functions x and h are undefined"
+                     : !st.defined              ? "function x is undefined"
+                                                : "function h is undefined");
+        return false;
+    }
+    return true;
+}
+
+// Adding 0.0 turns a -0 into 0, so an empty stretch reads as plain zeros.
+double tidy(double v) {
+    return v + 0.0;
+}
+
+bool write_csv(std::FILE* f) {
+    get_funct_height(st.vertices, st.corner_hi, st.value);
+    get_imp_height(st.impnum, st.impl, st.impvalue);
+    get_funct_height(sl.vertices, sl.corner_hi, sl.value);
+    get_imp_height(sl.impnum, sl.impl, sl.impvalue);
+    conv_bounds b;
+    support_bounds(b);
+
+    if (std::fputs("t,y,impulse_area\n", f) < 0) return false;
+    const double time_increment = 2.0 / max_x;
+    for (int n = 0; n <= 4 * max_x; ++n) {
+        const step_values s = compute_step(b, n, nullptr, nullptr);
+        if (std::fprintf(f, "%.9g,%.9g,%.9g\n", tidy(-4.0 + n * time_increment), tidy(s.result),
+                         tidy(s.iisum)) < 0)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int csv_export(const std::string& out, const std::vector<std::string>& args) {
+    if (!start_quietly()) {
+        std::fputs("faltwerk: cannot start the graphics library\n", stderr);
+        return 1;
+    }
+    const bool read = read_files(args);
+    restorecrtmode();
+    if (!read) return 1;
+
+    const std::string tmp = out + ".tmp";
+    std::FILE* f = std::fopen(tmp.c_str(), "w");
+    if (f == nullptr) {
+        std::fprintf(stderr, "faltwerk: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    bool ok = write_csv(f);
+    ok = std::fclose(f) == 0 && ok;
+    if (ok && std::rename(tmp.c_str(), out.c_str()) != 0) ok = false;
+    if (!ok) {
+        std::remove(tmp.c_str());
+        std::fprintf(stderr, "faltwerk: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    return 0;
+}

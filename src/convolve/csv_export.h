@@ -1,0 +1,18 @@
+// The run's numbers without the run: reads function files as the command line
+// does and writes, for every result index, t, the curve value a slide step
+// computes there and the area of the result impulse there, as CSV.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Reads the files (arguments beginning with "-" are the program's options and
+// are skipped) in order, each into whichever of x and h is still undefined,
+// then writes OUT: the line "t,y,impulse_area" and one line per result index
+// n = 0 … 4·max_x, numbers as %.9g. Graphics must be able to start (the
+// caller chooses the headless backend); nothing is shown.
+// Returns 0 when OUT was written, 1 after an error: a file that does not open,
+// a refused line, a function left undefined, or OUT not writable. Errors go to
+// standard error; OUT is then left as it was (the file is written under
+// OUT.tmp and renamed only when complete).
+int csv_export(const std::string& out, const std::vector<std::string>& args);

@@ -1,0 +1,367 @@
+#include "convolve/levels.h"
+
+#include <initializer_list>
+
+#include "convolve/pacing.h"
+#include "convolve/step.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "screen/definition.h"
+#include "screen/drawing.h"
+#include "screen/panels.h"
+#include "shell/globals.h"
+
+namespace {
+
+constexpr int kEscape = 27;
+
+struct BoxLine {
+    int row;  // in text heights below the top of the menu box
+    const char* text;
+};
+
+constexpr BoxLine kWarningLines[] = {
+    {1, "             WARNING               "},
+    {2, "__________________________________"},
+    {4, "We do not recommend the use of the"},
+    {5, "ROOKIE display mode with these"},
+    {6, "functions (too many verticies)."},
+    {8, "Press K if you still wish to use"},
+    {9, "the ROOKIE mode"},
+    {11, "Press N,I or A to change to the"},
+    {12, "NOVICE, INTERMEDIATE or ADVANCED"},
+    {13, "modes"},
+};
+
+constexpr BoxLine kMenuLines[] = {
+    {1, "   Convolution Algorithm Menu"},
+    {2, "---------------------------------"},
+    {3, "K   Display Mode:  Rookie"},
+    {4, "N   Display Mode:  Novice"},
+    {5, "I   Display Mode:  Intermediate"},
+    {6, "A   Display Mode:  Advanced"},
+    {8, "P   Pause Convolution"},
+    {9, "R   Resume Convolution"},
+    {10, "S   Single Step Convolution"},
+    {11, "C   Clear This Menu From Screen"},
+    {12, "Esc Abort Convolution Operation"},
+    {14, "Note:  All keys are active even"},
+    {15, "when this menu is not displayed"},
+};
+
+template <int N>
+void draw_box_text(const BoxLine (&lines)[N]) {
+    setfillstyle(SOLID_FILL, 1);
+    setcolor(15);
+    settextjustify(LEFT_TEXT, CENTER_TEXT);
+    settextstyle(SMALL_FONT, HORIZ_DIR, T_SIZE + 1);
+    fillpoly(4, MENU_BOX);
+    const int left_side = max_x / 2 - 130;
+    const int h = textheight("A");
+    for (const BoxLine& line : lines)
+        outtextxy(left_side, max_y / 4 + 19 + line.row * h, line.text);
+}
+
+// The asterisk beside the first line of panel 1 while the slide reads keys.
+void asterisk() {
+    outtextxy(7, bot_3 + 10, "*");
+}
+
+void invalid_key() {
+    beep(3000);
+    message3(4, "That is not a valid key", "Please try again", "");
+}
+
+bool rookie_too_busy() {
+    return display_level == QV_ROOKIE && (st.vertices >= 10 || sl.vertices >= 10);
+}
+
+void drop_waiting_keys() {
+    while (kbhit()) getch();
+}
+
+void click() {
+    sound(2000);
+    delay(1);
+    nosound();
+}
+
+void set_level(qv_enum3 level) {
+    display_level = level;
+    user_set_level = 1;
+    update_message();
+}
+
+void set_pause(int pause) {
+    display_pause = pause;
+    single_step = 0;
+    update_message();
+}
+
+void start_single_step() {
+    drop_waiting_keys();
+    click();
+    display_pause = 0;
+    single_step = 1;
+}
+
+void confirm_abort(run_state& r) {
+    message1(1, "Press", "Space Bar", "or Escape Key");
+    asterisk();
+    message3(4, "Press Escape Key Again", "To Abort Convolution", "Space Bar to Continue");
+    r.choice = qv_getkey();
+    if (r.choice == kEscape) {
+        r.quit = 1;
+        r.abort_operation = 1;
+    } else {
+        update_message();
+    }
+}
+
+bool closes_menu(int c) {
+    switch (c) {
+        case 'C':
+        case 'c':
+        case 'M':
+        case 'm':
+        case ' ':
+        case 'K':
+        case 'k':
+        case 'N':
+        case 'n':
+        case 'I':
+        case 'i':
+        case 'A':
+        case 'a':
+        case 'P':
+        case 'p':
+        case 'R':
+        case 'r':
+        case 'S':
+        case 's':
+        case kEscape:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The menu is drawn on the page shown, over the step there, and the screen
+// under it comes back after every key.
+void run_menu(run_state& r) {
+    apage = 1 - apage;
+    setactivepage(apage);
+    save_screen();
+    r.choice = 'z';
+    while (!closes_menu(r.choice)) {
+        draw_box_text(kMenuLines);
+        message1(1, "Press", "K, N, I, A, P, R, S", "or Escape Key");
+        asterisk();
+        r.choice = qv_getkey();
+        message3(1, "", "", "");
+        switch (r.choice) {
+            case 'K':
+            case 'k':
+                display_level = QV_ROOKIE;
+                r.choice = check_display_level(0);
+                user_set_level = 1;
+                update_message();
+                break;
+            case 'N':
+            case 'n':
+                set_level(QV_NOVICE);
+                break;
+            case 'I':
+            case 'i':
+                set_level(QV_INTER);
+                break;
+            case 'A':
+            case 'a':
+                set_level(QV_ADVANCED);
+                break;
+            case 'P':
+            case 'p':
+                set_pause(1);
+                break;
+            case 'R':
+            case 'r':
+                set_pause(0);
+                break;
+            case 'S':
+            case 's':
+                start_single_step();
+                break;
+            case kEscape:
+                r.quit = 1;
+                r.abort_operation = 1;
+                break;
+            case 'C':
+            case 'c':
+            case 'M':
+            case 'm':
+            case ' ':
+                break;
+            default:
+                invalid_key();
+                break;
+        }
+        restore_screen();
+        update_message();
+    }
+    apage = 1 - apage;
+    setactivepage(apage);
+}
+
+}  // namespace
+
+void update_message() {
+    message1(1, "Press M for menu", "or K, N, I, A, P, R, S", "or Escape Key");
+    asterisk();
+    const char* mode = nullptr;
+    switch (display_level) {
+        case QV_ROOKIE:
+            mode = "Rookie Display Mode";
+            break;
+        case QV_NOVICE:
+            mode = "Novice Display Mode";
+            break;
+        case QV_INTER:
+            mode = "Intermediate Display Mode";
+            break;
+        case QV_ADVANCED:
+            mode = "Advanced Display Mode";
+            break;
+        default:
+            return;
+    }
+    message3(1, "Convolution Algorithm", mode, display_pause == 1 ? "Press R to Resume" : "");
+}
+
+int check_display_level(int save) {
+    int c = 'k';
+    if (!rookie_too_busy()) return c;
+    // The warning goes on the page shown.
+    int switched_pages = 0;
+    if (apage != vpage) {
+        apage = 1 - apage;
+        switched_pages = 1;
+    }
+    setactivepage(apage);
+    if (save == 1) save_screen();
+    draw_box_text(kWarningLines);
+    message1(1, "Press", "K, N, I, A", "or Escape Key");
+    asterisk();
+    c = 'z';
+    message3(1, "", "", "");
+    for (;;) {
+        c = qv_getkey();
+        if (c == kEscape || c == 'K' || c == 'k') {
+            set_level(QV_ROOKIE);
+            c = 'k';
+            break;
+        }
+        if (c == 'N' || c == 'n') {
+            set_level(QV_NOVICE);
+            break;
+        }
+        if (c == 'I' || c == 'i') {
+            set_level(QV_INTER);
+            break;
+        }
+        if (c == 'A' || c == 'a') {
+            set_level(QV_ADVANCED);
+            break;
+        }
+        invalid_key();
+    }
+    message3(1, "", "", "");
+    if (save == 1) restore_screen();
+    if (switched_pages == 1) {
+        apage = 1 - apage;
+        setactivepage(apage);
+    }
+    return c;
+}
+
+void slide_controls(run_state& r) {
+    if (single_step == 1) {
+        display_pause = 1;
+        single_step = 0;
+        update_message();
+    }
+    if (!kbhit()) return;
+    r.choice = qv_getkey();
+    switch (r.choice) {
+        case 'K':
+        case 'k':
+            display_level = QV_ROOKIE;
+            check_display_level(1);
+            user_set_level = 1;
+            update_message();
+            break;
+        case 'N':
+        case 'n':
+            set_level(QV_NOVICE);
+            break;
+        case 'I':
+        case 'i':
+            set_level(QV_INTER);
+            break;
+        case 'A':
+        case 'a':
+            set_level(QV_ADVANCED);
+            break;
+        case 'P':
+        case 'p':
+            set_pause(1);
+            break;
+        case 'R':
+        case 'r':
+            set_pause(0);
+            break;
+        case 'S':
+        case 's':
+            start_single_step();
+            break;
+        case ' ':
+            drop_waiting_keys();
+            set_pause(0);
+            break;
+        case 'M':
+        case 'm':
+            run_menu(r);
+            break;
+        case kEscape:
+            confirm_abort(r);
+            break;
+        default:
+            // + and - set the pace; every other key means nothing here.
+            pace_key(r, r.choice);
+            break;
+    }
+}
+
+void level_change_redraw(run_state& r) {
+    if (display_level == QV_ROOKIE || display_level == QV_NOVICE) {
+        show_definition(1);  // draws on both pages
+    } else {
+        for (int page : {apage, 1 - apage}) {
+            setactivepage(page);
+            draw_box(x_axis_2, SQUARE_2, 0);
+            setcolor(7);
+            drawpoly1(5, SQUARE_3LB);
+            setfillstyle(SOLID_FILL, 7);
+            fillpoly(5, SQUARE_3L);
+            setfillstyle(SOLID_FILL, 7);
+            setcolor(0);
+            setfillstyle(SOLID_FILL, 1);
+            fillpoly(5, SQUARE_4L);
+        }
+        setactivepage(apage);
+        show_definition(2);
+    }
+    setactivepage(apage);
+    put_back_cursor_background(r);
+    update_message();
+    r.old_display_level = display_level;
+}

@@ -1,0 +1,79 @@
+#include "convolve/slide_loop.h"
+
+#include <initializer_list>
+
+#include "convolve/levels.h"
+#include "convolve/pacing.h"
+#include "convolve/slide.h"
+#include "convolve/step.h"
+#include "platform/graphics.h"
+#include "screen/definition.h"
+#include "screen/drawing.h"
+#include "shell/globals.h"
+
+void set_up_slide(run_state& r) {
+    slide_it(-2 * max_x);
+    r.step_size = 1;
+    apage = 0;
+    vpage = 1;
+    setactivepage(apage);
+    setvisualpage(vpage);
+
+    // The cursor's 5 x 5 image, made in a corner that every step repaints.
+    setcolor(11);
+    setfillstyle(SOLID_FILL, 11);
+    drawpoly1(5, SQUARE_CURSOR);
+    fillpoly(5, SQUARE_CURSOR);
+    getimage(0, 0, 4, 4, drawing_cursor);
+    r.restore_image = 0;
+    setfillstyle(SOLID_FILL, 7);
+    drawpoly1(5, SQUARE_CURSOR);
+    fillpoly(5, SQUARE_CURSOR);
+    setcolor(0);
+    settextjustify(LEFT_TEXT, CENTER_TEXT);
+
+    const int start = 3 * (max_x / 2) - 5;
+    r.nstop = 5 * (max_x / 2) + 10;
+    slide_it(start);
+    r.n = start;
+    r.quit = 0;
+    r.abort_operation = 0;
+    r.time = static_cast<float>(start) / static_cast<float>(max_x) * 2.0f - 3.0f - 1.0f;
+    r.time_increment = static_cast<float>(2.0 / max_x);
+
+    display_pause = 0;
+    single_step = 0;
+    update_message();
+
+    for (int page : {apage, vpage}) {
+        setactivepage(page);
+        draw_box(x_axis_3, SQUARE_3, 3);
+    }
+    setactivepage(apage);
+    show_definition(1);
+
+    // The page shown first holds the start of the curve: the left end of
+    // window 3's axis.
+    r.t_index[vpage] = 0;
+    r.sum[vpage] = x_axis_3;
+
+    r.old_display_level = QV_NO_LEVEL;
+    if (user_set_level != 0)
+        check_display_level(1);
+    else
+        display_level = st.vertices >= 10 || sl.vertices >= 10 ? QV_NOVICE : QV_ROOKIE;
+    r.iisum_old = 0;
+}
+
+void run_slide(run_state& r) {
+    while (r.n < r.nstop && r.quit == 0) {
+        if (display_pause == 0) {
+            if (display_level != r.old_display_level) level_change_redraw(r);
+            slide_step(r);
+            pace_step(r);
+        } else {
+            pace_idle();
+        }
+        slide_controls(r);
+    }
+}

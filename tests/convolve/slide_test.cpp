@@ -1,0 +1,140 @@
+#include "convolve/slide.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "function/forms.h"
+#include "support/test_support.h"
+
+namespace {
+
+using Columns = std::vector<int>;
+
+// Pixel forms set directly: only the columns matter to the breakpoint tests.
+void set_pixels(fwk_function& f, const Columns& corners, const Columns& impulses) {
+    for (size_t k = 0; k < corners.size(); ++k) {
+        f.corner[2 * k] = static_cast<int16_t>(corners[k]);
+        f.corner[2 * k + 1] = 40;
+    }
+    for (size_t k = 0; k < impulses.size(); ++k) {
+        f.impl[2 * k] = impulses[k];
+        f.impl[2 * k + 1] = 0.5;
+    }
+    f.vertices = static_cast<int16_t>(corners.size());
+    f.impnum = static_cast<int16_t>(impulses.size());
+}
+
+class Slide : public ::testing::Test {
+   protected:
+    void SetUp() override { fwk_test::start(); }
+};
+
+struct BreakCase {
+    const char* what;
+    Columns x_corners, x_impulses;
+    Columns h_corners, h_impulses;  // h as flipped: corners in falling order
+    int slide;
+    int boundary;
+};
+
+TEST_F(Slide, RookieBreakpoints) {
+    const BreakCase cases[] = {
+        {"inner corner of h reaches a corner of x", {0, 300, 600}, {}, {900, 299, -300}, {}, 1, 1},
+        {"inner corner of h moves within a segment", {0, 300, 600}, {}, {900, 300, -300}, {}, 1, 0},
+        {"a five-column step across a corner of x", {0, 300, 600}, {}, {900, 297, -300}, {}, 5, 1},
+        {"a negative move across a corner of x", {0, 300, 600}, {}, {900, 301, -300}, {}, -5, 1},
+        {"the end vertices of h never count", {0, 300, 600}, {}, {299, -300}, {}, 1, 0},
+        {"h with two vertices and x with one: nothing to test", {300}, {}, {299, 100}, {}, 1, 0},
+        {"x with one vertex has no segments", {300}, {}, {900, 299, -300}, {299}, 1, 0},
+        {"inner corner leaving the last segment of x to the right",
+         {0, 300, 600},
+         {},
+         {900, 599, -300},
+         {},
+         1,
+         0},
+        {"inner corner entering the first segment of x from the left",
+         {0, 300, 600},
+         {},
+         {900, -1, -300},
+         {},
+         1,
+         1},
+        {"impulse of h reaches a corner of x", {0, 300, 600}, {}, {}, {299}, 1, 1},
+        {"impulse of h within a segment", {0, 300, 600}, {}, {}, {300}, 1, 0},
+        {"impulse of h leaving the last segment counts", {0, 300, 600}, {}, {}, {599}, 1, 1},
+        {"inner corner of h passes an impulse of x", {}, {300}, {900, 300, -300}, {}, 1, 1},
+        {"inner corner of h lands on an impulse of x", {}, {300}, {900, 299, -300}, {}, 1, 0},
+        {"impulse of h lands on an impulse of x", {}, {300}, {}, {299}, 1, 1},
+        {"impulse of h leaves an impulse of x", {}, {300}, {}, {300}, 1, 1},
+        {"impulse of h moves clear of the impulses of x", {}, {300}, {}, {301}, 1, 0},
+        {"the second impulse of x is passed", {}, {100, 300}, {}, {300}, 2, 1},
+    };
+    for (const BreakCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_pixels(st, c.x_corners, c.x_impulses);
+        set_pixels(sl, c.h_corners, c.h_impulses);
+        boundary = 1 - c.boundary;
+        slide_it_rookie(c.slide);
+        EXPECT_EQ(boundary, c.boundary);
+        // The move is made whatever the test found.
+        for (size_t k = 0; k < c.h_corners.size(); ++k)
+            EXPECT_EQ(sl.corner[2 * k], c.h_corners[k] + c.slide);
+        for (size_t k = 0; k < c.h_impulses.size(); ++k)
+            EXPECT_EQ(sl.impl[2 * k], c.h_impulses[k] + c.slide);
+    }
+}
+
+TEST_F(Slide, SlideMovesColumnsOnly) {
+    set_pixels(sl, {900, 299, -300}, {10, 20});
+    sl.corner[3] = 77;
+    sl.impl[3] = -0.25;
+    slide_it(-1280);
+    slide_it(955);
+    const int moved = 955 - 1280;
+    EXPECT_EQ(sl.corner[0], 900 + moved);
+    EXPECT_EQ(sl.corner[2], 299 + moved);
+    EXPECT_EQ(sl.corner[4], -300 + moved);
+    EXPECT_EQ(sl.corner[3], 77);
+    EXPECT_EQ(sl.impl[0], 10 + moved);
+    EXPECT_EQ(sl.impl[2], 20 + moved);
+    EXPECT_EQ(sl.impl[3], -0.25);
+}
+
+TEST_F(Slide, FlipMirrorsThePixelFormAndARedrawUndoesIt) {
+    // An asymmetric h that the conversion extends to the window's edges.
+    const double corners[] = {-0.5, 0.2, 0.25, 0.8, 0.75, 0};
+    for (int i = 0; i < 6; ++i) sl.corner_hi[i] = corners[i];
+    sl.vertices = 3;
+    sl.impl_hi[0] = 0.5;
+    sl.impl_hi[1] = 0.3;
+    sl.impnum = 1;
+    sl.defined = 1;
+    hi_to_low(QV_H);
+    const int vertices = sl.vertices;
+    ASSERT_EQ(vertices, 5);  // (-2, 0) and (1.9, 0) added
+    const std::vector<double> hi(sl.corner_hi, sl.corner_hi + 2 * vertices);
+    const std::vector<int16_t> rows_before = {sl.corner[1], sl.corner[3], sl.corner[5],
+                                              sl.corner[7], sl.corner[9]};
+    const std::vector<int16_t> before(sl.corner, sl.corner + 2 * vertices);
+
+    flip_it();
+    ASSERT_EQ(sl.vertices, vertices);
+    for (int k = 0; k < vertices; ++k) {
+        const double t = hi[2 * k];
+        EXPECT_EQ(sl.corner[2 * k], static_cast<int16_t>(max_x * ((-t + 1) / 2))) << "vertex " << k;
+        EXPECT_EQ(sl.corner[2 * k + 1], rows_before[k]);
+        EXPECT_EQ(sl.corner_hi[2 * k], hi[2 * k]);  // real units come back unchanged
+    }
+    EXPECT_EQ(sl.impl[0], static_cast<int>(max_x * ((-0.5 + 1) / 2)));
+    EXPECT_EQ(sl.impl[1], 0.3);
+    EXPECT_EQ(sl.impl_hi[0], 0.5);
+
+    hi_to_low(QV_H);  // what every redraw of the edit windows does
+    EXPECT_EQ(std::vector<int16_t>(sl.corner, sl.corner + 2 * vertices), before);
+    EXPECT_EQ(sl.impl[0], static_cast<int>(max_x * ((0.5 + 1) / 2)));
+}
+
+}  // namespace
