@@ -20,42 +20,14 @@
 #include "platform/headless_backend.h"
 #include "platform/keyscript.h"
 #include "shell/globals.h"
-#include "shell/init.h"
+#include "bench_support.h"
 
 namespace {
 
-fwk::HeadlessBackend run_backend;
-
-void start_headless() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    set_graphics_backend(&run_backend);
-    char name[] = "faltwerk";
-    char mm[] = "-mm";
-    char* argv[] = {name, mm, nullptr};
-    fwk_init(2, argv);
-}
-
-// One vertex per column from t = -2: a1 · sin(y)/y, y = (t - a2)·3.14159/a3.
-void sinc(fwk_function& f, double a1, double a2, double a3) {
-    const double inc = 2.0 / max_x;
-    double t = -2.0;
-    for (int j = 0; j < 2 * max_x; ++j) {
-        const double y = (t - a2) * 3.14159 / a3;
-        f.corner_hi[2 * j] = t;
-        f.corner_hi[2 * j + 1] = y == 0 ? a1 : a1 * std::sin(y) / y;
-        t += inc;
-    }
-    f.vertices = static_cast<int16_t>(2 * max_x);
-    f.impnum = 0;
-    f.defined = 1;
-}
-
 void two_sincs() {
     start_headless();
-    sinc(st, 0.75, 0.1, 0.1);
-    sinc(sl, 0.9, -0.05, 0.25);
+    make_sinc(st, 0.75, 0.1, 0.1);
+    make_sinc(sl, 0.9, -0.05, 0.25);
     hi_to_low(QV_X);
     hi_to_low(QV_H);
 }

@@ -4,26 +4,12 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/headless_backend.h"
 #include "screen/definition.h"
 #include "screen/panels.h"
 #include "shell/globals.h"
-#include "shell/init.h"
+#include "bench_support.h"
 
 namespace {
-
-fwk::HeadlessBackend backend;
-
-void start_headless() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    set_graphics_backend(&backend);
-    char name[] = "faltwerk";
-    char mm[] = "-mm";
-    char* argv[] = {name, mm, nullptr};
-    fwk_init(2, argv);
-}
 
 // The main menu's drawing: the box, its text, three panels on both pages and
 // the definition.

@@ -146,6 +146,37 @@ bool closes_menu(int c) {
     }
 }
 
+// The keys that the slide and its menu share: the levels, pause, resume and
+// single step; false for any other key. save goes to the Rookie warning: the
+// menu (0) has saved the screen itself, and the key that settled the warning
+// decides whether the menu closes.
+bool shared_key(run_state& r, int save) {
+    switch (r.choice) {
+        case 'K':
+        case 'k': {
+            display_level = QV_ROOKIE;
+            const char settled = check_display_level(save);
+            if (save == 0) r.choice = settled;
+            user_set_level = 1;
+            update_message();
+            return true;
+        }
+        case 'N':
+        case 'n': set_level(QV_NOVICE); return true;
+        case 'I':
+        case 'i': set_level(QV_INTER); return true;
+        case 'A':
+        case 'a': set_level(QV_ADVANCED); return true;
+        case 'P':
+        case 'p': set_pause(1); return true;
+        case 'R':
+        case 'r': set_pause(0); return true;
+        case 'S':
+        case 's': start_single_step(); return true;
+        default: return false;
+    }
+}
+
 // The menu is drawn on the page shown, over the step there, and the screen
 // under it comes back after every key.
 void run_menu(run_state& r) {
@@ -159,51 +190,22 @@ void run_menu(run_state& r) {
         asterisk();
         r.choice = qv_getkey();
         message3(1, "", "", "");
-        switch (r.choice) {
-            case 'K':
-            case 'k':
-                display_level = QV_ROOKIE;
-                r.choice = check_display_level(0);
-                user_set_level = 1;
-                update_message();
-                break;
-            case 'N':
-            case 'n':
-                set_level(QV_NOVICE);
-                break;
-            case 'I':
-            case 'i':
-                set_level(QV_INTER);
-                break;
-            case 'A':
-            case 'a':
-                set_level(QV_ADVANCED);
-                break;
-            case 'P':
-            case 'p':
-                set_pause(1);
-                break;
-            case 'R':
-            case 'r':
-                set_pause(0);
-                break;
-            case 'S':
-            case 's':
-                start_single_step();
-                break;
-            case kEscape:
-                r.quit = 1;
-                r.abort_operation = 1;
-                break;
-            case 'C':
-            case 'c':
-            case 'M':
-            case 'm':
-            case ' ':
-                break;
-            default:
-                invalid_key();
-                break;
+        if (!shared_key(r, 0)) {
+            switch (r.choice) {
+                case kEscape:
+                    r.quit = 1;
+                    r.abort_operation = 1;
+                    break;
+                case 'C':
+                case 'c':
+                case 'M':
+                case 'm':
+                case ' ':
+                    break;
+                default:
+                    invalid_key();
+                    break;
+            }
         }
         restore_screen();
         update_message();
@@ -291,38 +293,8 @@ void slide_controls(run_state& r) {
     }
     if (!kbhit()) return;
     r.choice = qv_getkey();
+    if (shared_key(r, 1)) return;
     switch (r.choice) {
-        case 'K':
-        case 'k':
-            display_level = QV_ROOKIE;
-            check_display_level(1);
-            user_set_level = 1;
-            update_message();
-            break;
-        case 'N':
-        case 'n':
-            set_level(QV_NOVICE);
-            break;
-        case 'I':
-        case 'i':
-            set_level(QV_INTER);
-            break;
-        case 'A':
-        case 'a':
-            set_level(QV_ADVANCED);
-            break;
-        case 'P':
-        case 'p':
-            set_pause(1);
-            break;
-        case 'R':
-        case 'r':
-            set_pause(0);
-            break;
-        case 'S':
-        case 's':
-            start_single_step();
-            break;
         case ' ':
             drop_waiting_keys();
             set_pause(0);
