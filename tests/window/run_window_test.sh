@@ -321,7 +321,13 @@ probe_test() {
     done
     xdotool key --delay 30 "${keys[@]}"
     # Latin-1 text arrives as its code; other characters have none.
-    xdotool type --delay 30 'ä€é'
+    # One at a time: typing a character outside the keymap remaps a spare
+    # key, and two such remaps in quick succession can lose a character.
+    local ch
+    for ch in 'ä' '€' 'é'; do
+        xdotool type --delay 60 "$ch"
+        sleep 0.2
+    done
     expected+=(228 233)
     # The tone, then time for silence to follow it before the end key.
     xdotool key s
