@@ -25,10 +25,7 @@ void BM_ScalingPassTwoSincs(benchmark::State& state) {
     make_sinc(sl, 0.9, -0.05, 0.25);
     hi_to_low(QV_X);
     hi_to_low(QV_H);
-    get_funct_height(st.vertices, st.corner_hi, st.value);
-    get_imp_height(st.impnum, st.impl, st.impvalue);
-    get_funct_height(sl.vertices, sl.corner_hi, sl.value);
-    get_imp_height(sl.impnum, sl.impl, sl.impvalue);
+    sample_functions();
     conv_bounds b;
     support_bounds(b);
     state.counters["x_vertices"] = st.vertices;

@@ -43,10 +43,7 @@ void keys(const std::string& script) {
 // move of h is undone after each step so every iteration draws the same step.
 void BM_SlideStep(benchmark::State& state) {
     two_sincs();
-    get_funct_height(st.vertices, st.corner_hi, st.value);
-    get_imp_height(st.impnum, st.impl, st.impvalue);
-    get_funct_height(sl.vertices, sl.corner_hi, sl.value);
-    get_imp_height(sl.impnum, sl.impl, sl.impvalue);
+    sample_functions();
     flip_it();
     run_state r;
     support_bounds(r.bounds);

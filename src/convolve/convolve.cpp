@@ -233,10 +233,7 @@ void begin_convolution() {
         return;
     }
 
-    get_funct_height(st.vertices, st.corner_hi, st.value);
-    get_imp_height(st.impnum, st.impl, st.impvalue);
-    get_funct_height(sl.vertices, sl.corner_hi, sl.value);
-    get_imp_height(sl.impnum, sl.impl, sl.impvalue);
+    sample_functions();
 
     run_state r;
     if (!show_originals() || !show_flip() || !find_scales(r)) {

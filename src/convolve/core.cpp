@@ -223,3 +223,10 @@ step_values compute_step(const conv_bounds& b, int n,
     s.step_size = 1;
     return s;
 }
+
+void sample_functions() {
+    get_funct_height(st.vertices, st.corner_hi, st.value);
+    get_imp_height(st.impnum, st.impl, st.impvalue);
+    get_funct_height(sl.vertices, sl.corner_hi, sl.value);
+    get_imp_height(sl.impnum, sl.impl, sl.impvalue);
+}

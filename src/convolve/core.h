@@ -37,6 +37,10 @@ void get_funct_height(int vertices, const double* corner_hi, double* value);
 // internal error through qv1_crash.
 void get_imp_height(int impnum, const double* impl, double* impvalue);
 
+// Samples both records for a run, x first: get_funct_height and then
+// get_imp_height for st, the same for sl.
+void sample_functions();
+
 // Support bounds of the two sampled functions, and the active range of the
 // slide. Indices are sample indices (j) or, for the active range, result
 // indices (n).

@@ -51,10 +51,7 @@ class Core : public ::testing::Test {
         load(sl, hv, hi);
         hi_to_low(QV_X);
         hi_to_low(QV_H);
-        get_funct_height(st.vertices, st.corner_hi, st.value);
-        get_imp_height(st.impnum, st.impl, st.impvalue);
-        get_funct_height(sl.vertices, sl.corner_hi, sl.value);
-        get_imp_height(sl.impnum, sl.impl, sl.impvalue);
+        sample_functions();
         conv_bounds b;
         support_bounds(b);
         return b;

@@ -45,10 +45,7 @@ inline void zigzag(qv_enum2 which) {
 // What the run does before its slide, without the prompts: sampling, flip,
 // bounds, scales, then the slide's own set-up.
 inline void prepare_slide(run_state& r) {
-    get_funct_height(st.vertices, st.corner_hi, st.value);
-    get_imp_height(st.impnum, st.impl, st.impvalue);
-    get_funct_height(sl.vertices, sl.corner_hi, sl.value);
-    get_imp_height(sl.impnum, sl.impl, sl.impvalue);
+    sample_functions();
     flip_it();
     support_bounds(r.bounds);
     scaling_pass(r.bounds, nullptr, nullptr);
