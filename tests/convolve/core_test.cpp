@@ -11,7 +11,7 @@
 
 namespace {
 
-using Pairs = std::vector<std::pair<double, double>>;
+using fwk_test::Pairs;
 
 constexpr double kDelta = 1.0 / 320;  // sample spacing on the standard screen
 
@@ -25,20 +25,6 @@ int result_index(double t) {
     return static_cast<int>(std::lround((t + 4.0) * 320));
 }
 
-void load(fwk_function& f, const Pairs& vertices, const Pairs& impulses = {}) {
-    for (size_t k = 0; k < vertices.size(); ++k) {
-        f.corner_hi[2 * k] = vertices[k].first;
-        f.corner_hi[2 * k + 1] = vertices[k].second;
-    }
-    for (size_t k = 0; k < impulses.size(); ++k) {
-        f.impl_hi[2 * k] = impulses[k].first;
-        f.impl_hi[2 * k + 1] = impulses[k].second;
-    }
-    f.vertices = static_cast<int16_t>(vertices.size());
-    f.impnum = static_cast<int16_t>(impulses.size());
-    f.defined = 1;
-}
-
 const Pairs kUnitRect = {{-0.5, 0}, {-0.5, 1}, {0.5, 1}, {0.5, 0}};
 
 class Core : public ::testing::Test {
@@ -47,8 +33,8 @@ class Core : public ::testing::Test {
 
     // x and h as a run sees them: pixel forms current, then sampled.
     conv_bounds prepare(const Pairs& xv, const Pairs& xi, const Pairs& hv, const Pairs& hi) {
-        load(st, xv, xi);
-        load(sl, hv, hi);
+        fwk_test::set_function(st, xv, xi);
+        fwk_test::set_function(sl, hv, hi);
         hi_to_low(QV_X);
         hi_to_low(QV_H);
         sample_functions();

@@ -20,14 +20,7 @@ namespace run_fixture {
 // Real-unit vertices and impulses; the pixel form is brought up to date.
 inline void define(qv_enum2 which, std::initializer_list<double> corners,
                    std::initializer_list<double> impulses = {}) {
-    fwk_function& f = which == QV_X ? st : sl;
-    int i = 0;
-    for (double v : corners) f.corner_hi[i++] = v;
-    f.vertices = static_cast<int16_t>(i / 2);
-    i = 0;
-    for (double v : impulses) f.impl_hi[i++] = v;
-    f.impnum = static_cast<int16_t>(i / 2);
-    f.defined = 1;
+    fwk_test::set_function_flat(which == QV_X ? st : sl, corners, impulses);
     hi_to_low(which);
 }
 

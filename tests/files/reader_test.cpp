@@ -32,14 +32,6 @@ void fill(fwk_function& f, const Pairs& v, const Pairs& i, int defined) {
     f.defined = static_cast<int16_t>(defined);
 }
 
-// The pixels of a panel on page 0.
-std::vector<int> panel_pixels(const int* poly) {
-    std::vector<int> p;
-    for (int y = poly[1]; y <= poly[5]; ++y)
-        for (int x = poly[0]; x <= poly[2]; ++x) p.push_back(fwk_test::pixel(0, x, y));
-    return p;
-}
-
 class Reader : public ::testing::Test {
    protected:
     void SetUp() override {
@@ -255,10 +247,10 @@ TEST_F(Reader, OpensTheExtendedNameAndSaysSo) {
         def_on_screen = 0;
         EXPECT_EQ(read_in_data(stem.c_str(), QV_X), exists ? 0 : -1);
         EXPECT_EQ(def_on_screen, -1);
-        const std::vector<int> shown = panel_pixels(MESSAGE2);
+        const std::vector<int> shown = fwk_test::panel_pixels(MESSAGE2);
         message2(1, exists ? "Reading Data From File:" : "Attempting to Open File:", path.c_str(),
                  "");
-        EXPECT_EQ(shown, panel_pixels(MESSAGE2)) << exists;
+        EXPECT_EQ(shown, fwk_test::panel_pixels(MESSAGE2)) << exists;
     }
 }
 
@@ -318,9 +310,9 @@ TEST(ReaderCommandLine, RefusedLineIsShownByNumber) {
             shown.push_back(shot[y * kScreenWidth + x]);
 
     message3(4, "An Error occured in", "Line 4", "of input file");
-    EXPECT_EQ(shown, panel_pixels(MESSAGE3));
+    EXPECT_EQ(shown, fwk_test::panel_pixels(MESSAGE3));
     message3(4, "An Error occured in", "Line 5", "of input file");
-    EXPECT_NE(shown, panel_pixels(MESSAGE3));
+    EXPECT_NE(shown, fwk_test::panel_pixels(MESSAGE3));
 }
 
 }  // namespace

@@ -41,13 +41,6 @@ std::string slurp(const std::string& path) {
     return s.str();
 }
 
-std::vector<int> panel_pixels(const int* poly) {
-    std::vector<int> p;
-    for (int y = poly[1]; y <= poly[5]; ++y)
-        for (int x = poly[0]; x <= poly[2]; ++x) p.push_back(fwk_test::pixel(0, x, y));
-    return p;
-}
-
 class Writer : public ::testing::Test {
    protected:
     void SetUp() override {
@@ -89,9 +82,9 @@ TEST_F(Writer, ExactLines) {
         EXPECT_EQ(text(name), c.expected) << c.which;
         // Announced in the middle panel, over the definition.
         EXPECT_EQ(def_on_screen, -1);
-        const std::vector<int> shown = panel_pixels(MESSAGE2);
+        const std::vector<int> shown = fwk_test::panel_pixels(MESSAGE2);
         message2(1, "Writing Data to File:", (dir_ + "/" + name).c_str(), "");
-        EXPECT_EQ(shown, panel_pixels(MESSAGE2));
+        EXPECT_EQ(shown, fwk_test::panel_pixels(MESSAGE2));
     }
 }
 

@@ -12,21 +12,7 @@
 
 namespace {
 
-using Pairs = std::vector<std::pair<double, double>>;
-
-void load(fwk_function& f, const Pairs& vertices, const Pairs& impulses = {}) {
-    for (size_t k = 0; k < vertices.size(); ++k) {
-        f.corner_hi[2 * k] = vertices[k].first;
-        f.corner_hi[2 * k + 1] = vertices[k].second;
-    }
-    for (size_t k = 0; k < impulses.size(); ++k) {
-        f.impl_hi[2 * k] = impulses[k].first;
-        f.impl_hi[2 * k + 1] = impulses[k].second;
-    }
-    f.vertices = static_cast<int16_t>(vertices.size());
-    f.impnum = static_cast<int16_t>(impulses.size());
-    f.defined = 1;
-}
+using fwk_test::Pairs;
 
 Pairs vertices_of(const fwk_function& f) {
     Pairs out;
@@ -66,7 +52,7 @@ TEST(Forms, ExtensionAndOnePassOfRemoval) {
     };
     for (const TidyCase& c : cases) {
         fwk_test::start();
-        load(st, c.in);
+        fwk_test::set_function(st, c.in);
         hi_to_low(QV_X);
         EXPECT_EQ(st.defined, 1) << c.what;
         const Pairs got = vertices_of(st);
@@ -82,7 +68,7 @@ TEST(Forms, RepeatedCallsLeaveAStraightLineAsItsEnds) {
     fwk_test::start();
     Pairs line;
     for (int i = 0; i <= 40; ++i) line.push_back({-2 + i * 0.1, -0.5 + i * 0.025});
-    load(sl, line);
+    fwk_test::set_function(sl, line);
     for (int i = 0; i < 8; ++i) hi_to_low(QV_H);
     const Pairs got = vertices_of(sl);
     ASSERT_EQ(got.size(), 2u);
@@ -92,7 +78,7 @@ TEST(Forms, RepeatedCallsLeaveAStraightLineAsItsEnds) {
 
 TEST(Forms, PixelFormOfVerticesAndImpulses) {
     fwk_test::start();
-    load(sl, {{-2, 1}, {-1, -1}, {0, 0.5}, {1, 0}, {2, -0.4}}, {{0.5, 3.0}, {-1, -0.25}});
+    fwk_test::set_function(sl, {{-2, 1}, {-1, -1}, {0, 0.5}, {1, 0}, {2, -0.4}}, {{0.5, 3.0}, {-1, -0.25}});
     hi_to_low(QV_H);
     const int expected[] = {-320, 1, 0, 101, 320, 26, 640, 51, 960, 71};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(sl.corner[i], expected[i]) << i;
@@ -105,7 +91,7 @@ TEST(Forms, PixelFormOfVerticesAndImpulses) {
 
 TEST(Forms, ImpulseAloneConvertsOnlyTheImpulse) {
     fwk_test::start();
-    load(st, {}, {{0.2, 50}});
+    fwk_test::set_function(st, {}, {{0.2, 50}});
     hi_to_low(QV_X);
     EXPECT_EQ(st.vertices, 0);
     EXPECT_EQ(st.impl[0], 384.0);
@@ -134,7 +120,7 @@ TEST(Forms, RangeErrorsAreListedAndTheFunctionRefused) {
     };
     for (const ErrorCase& c : cases) {
         fwk_test::start({}, "<space>");
-        load(st, c.vertices, c.impulses);
+        fwk_test::set_function(st, c.vertices, c.impulses);
         hi_to_low(QV_X);
         EXPECT_EQ(st.defined, 0) << c.what;
         EXPECT_EQ(st.impnum, static_cast<int16_t>(c.impulses.size())) << c.what;  // data kept
@@ -171,7 +157,7 @@ TEST(Forms, ErrorPanelWordings) {
     };
     for (const Wording& w : cases) {
         fwk_test::start({w.axis_option}, "x");
-        load(w.which == QV_X ? st : sl, {{-2, 0}, {3, 0}}, {{-3, 1}});
+        fwk_test::set_function(w.which == QV_X ? st : sl, {{-2, 0}, {3, 0}}, {{-3, 1}});
         hi_to_low(w.which);
         setactivepage(1);
         setfillstyle(SOLID_FILL, 4);
@@ -196,7 +182,7 @@ TEST(Forms, ErrorPanelWordings) {
 
 TEST(Forms, UndefinedRecordsAreNotTouched) {
     fwk_test::start();
-    load(st, {{-1, 0}, {0, 0.5}, {0.5, 0}, {1, 0}});
+    fwk_test::set_function(st, {{-1, 0}, {0, 0.5}, {0.5, 0}, {1, 0}});
     st.defined = 0;
     hi_to_low(QV_X);
     low_to_hi(QV_X);
@@ -208,7 +194,7 @@ TEST(Forms, UndefinedRecordsAreNotTouched) {
 
 TEST(Forms, LowToHiQuantisesToPixels) {
     fwk_test::start();
-    load(sl, {{-2, 0}, {0.3, 0.333}, {2, 0}}, {{0.1234, 2.5}});
+    fwk_test::set_function(sl, {{-2, 0}, {0.3, 0.333}, {2, 0}}, {{0.1234, 2.5}});
     hi_to_low(QV_H);
     low_to_hi(QV_H);
     EXPECT_DOUBLE_EQ(sl.corner_hi[2], 416.0 / 640 * 2 - 1);
@@ -219,8 +205,8 @@ TEST(Forms, LowToHiQuantisesToPixels) {
 
 TEST(Forms, ClearVar) {
     fwk_test::start();
-    load(st, {{-1, 0.5}, {1, 0.5}}, {{0, 1}});
-    load(sl, {{-1, 0.5}, {1, 0.5}}, {{0, 1}});
+    fwk_test::set_function(st, {{-1, 0.5}, {1, 0.5}}, {{0, 1}});
+    fwk_test::set_function(sl, {{-1, 0.5}, {1, 0.5}}, {{0, 1}});
     st.value[2600] = sl.value[2600] = 7.0;
     clear_var(QV_NONE);
     EXPECT_EQ(st.defined, 1);
@@ -234,7 +220,7 @@ TEST(Forms, ClearVar) {
         EXPECT_EQ(f->impl_hi[1], 0.0);
         EXPECT_EQ(f->value[2600], 7.0);  // the last five entries are left alone
     }
-    load(sl, {{-1, 0.5}, {1, 0.5}});
+    fwk_test::set_function(sl, {{-1, 0.5}, {1, 0.5}});
     clear_var(QV_X);
     EXPECT_EQ(sl.defined, 1);
 }

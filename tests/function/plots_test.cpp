@@ -10,17 +10,6 @@ namespace {
 using fwk_test::count_colour;
 using fwk_test::pixel;
 
-void define(fwk_function& f, std::initializer_list<double> corners,
-            std::initializer_list<double> impulses = {}) {
-    int i = 0;
-    for (double v : corners) f.corner_hi[i++] = v;
-    f.vertices = static_cast<int16_t>(i / 2);
-    i = 0;
-    for (double v : impulses) f.impl_hi[i++] = v;
-    f.impnum = static_cast<int16_t>(i / 2);
-    f.defined = 1;
-}
-
 // The banner box of window 1 or 2, inside its outline.
 int banner_pixels(int window, int colour) {
     const int* b = window == 1 ? SQUARE_1L2 : SQUARE_2L2;
@@ -46,8 +35,8 @@ TEST(Plots, UndefinedFunctionsShowTheirBanner) {
 
 TEST(Plots, DefinedFunctionsAreDrawnInTheirWindows) {
     fwk_test::start();
-    define(st, {-2, 0, 2, 0});                       // zero everywhere: a line on the axis
-    define(sl, {-2, 0, 0, 0, 0, 0.5, 2, 0.5}, {0.5, 1.0});  // a step and an impulse
+    fwk_test::set_function_flat(st, {-2, 0, 2, 0});                       // zero everywhere: a line on the axis
+    fwk_test::set_function_flat(sl, {-2, 0, 0, 0, 0, 0.5, 2, 0.5}, {0.5, 1.0});  // a step and an impulse
     draw_edit_windows_no3();
     EXPECT_EQ(count_colour(0, 0, x_axis_1, 639, x_axis_1, 12), 640);
     EXPECT_NE(pixel(0, SQUARE_1L2[0], SQUARE_1L2[1]), 12) << "no banner over a defined x";
@@ -60,7 +49,7 @@ TEST(Plots, DefinedFunctionsAreDrawnInTheirWindows) {
 
 TEST(Plots, OnTopSwapsTheWindows) {
     fwk_test::start();
-    define(st, {-2, 0.4, 2, 0.4});
+    fwk_test::set_function_flat(st, {-2, 0.4, 2, 0.4});
     on_top = QV_H;
     draw_edit_windows_no3();
     EXPECT_EQ(pixel(0, SQUARE_1L2[0], SQUARE_1L2[1]), 10);  // h's banner on top
@@ -77,7 +66,7 @@ TEST(Plots, MarkersAndIgnoring) {
     };
     for (const Case& c : cases) {
         fwk_test::start();
-        if (c.defined) define(st, {-2, 0.4, 2, 0.4});
+        if (c.defined) fwk_test::set_function_flat(st, {-2, 0.4, 2, 0.4});
         draw_edit_windows_no3();
         draw_function(1, QV_X, c.marker, c.ignore);
         EXPECT_EQ(pixel(0, 600, x_axis_1 - 20) == 12, c.curve) << c.marker << c.ignore << c.defined;
@@ -95,7 +84,7 @@ TEST(Plots, FrequencyWordingAndWindowThree) {
 
 TEST(Plots, LowerWindowsOnlyLeaveWindowOneAlone) {
     fwk_test::start();
-    define(sl, {-2, 0.4, 2, 0.4});
+    fwk_test::set_function_flat(sl, {-2, 0.4, 2, 0.4});
     draw_edit_windows_no3();
     putpixel(100, 30, 5);   // a drawing in progress in window 1
     putpixel(100, 130, 5);  // something over window 2

@@ -42,7 +42,39 @@ void start(const std::vector<std::string>& args, const std::string& keys) {
     backend().clear_tones();
 }
 
+void set_function(fwk_function& f, const Pairs& vertices, const Pairs& impulses) {
+    for (size_t k = 0; k < vertices.size(); ++k) {
+        f.corner_hi[2 * k] = vertices[k].first;
+        f.corner_hi[2 * k + 1] = vertices[k].second;
+    }
+    for (size_t k = 0; k < impulses.size(); ++k) {
+        f.impl_hi[2 * k] = impulses[k].first;
+        f.impl_hi[2 * k + 1] = impulses[k].second;
+    }
+    f.vertices = static_cast<int16_t>(vertices.size());
+    f.impnum = static_cast<int16_t>(impulses.size());
+    f.defined = 1;
+}
+
+void set_function_flat(fwk_function& f, std::initializer_list<double> corners,
+                       std::initializer_list<double> impulses) {
+    int i = 0;
+    for (double v : corners) f.corner_hi[i++] = v;
+    f.vertices = static_cast<int16_t>(i / 2);
+    i = 0;
+    for (double v : impulses) f.impl_hi[i++] = v;
+    f.impnum = static_cast<int16_t>(i / 2);
+    f.defined = 1;
+}
+
 int pixel(int page, int x, int y) { return page_pixels(page)[y * kScreenWidth + x]; }
+
+std::vector<int> panel_pixels(const int* poly) {
+    std::vector<int> p;
+    for (int y = poly[1]; y <= poly[5]; ++y)
+        for (int x = poly[0]; x <= poly[2]; ++x) p.push_back(pixel(0, x, y));
+    return p;
+}
 
 int count_colour(int page, int left, int top, int right, int bottom, int colour) {
     int n = 0;

@@ -2,10 +2,13 @@
 // headless backend, page pixels, and the real binary run as a child process.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/headless_backend.h"
+#include "shell/globals.h"
 
 namespace fwk_test {
 
@@ -17,7 +20,16 @@ void start(const std::vector<std::string>& args = {}, const std::string& keys = 
 // Replaces the keys still to be typed.
 void set_keys(const std::string& keys);
 
+using Pairs = std::vector<std::pair<double, double>>;
+// Puts real-unit vertex and impulse lists into a record and marks it defined.
+void set_function(fwk_function& f, const Pairs& vertices, const Pairs& impulses = {});
+// The same from flat lists: t0, v0, t1, v1, ...
+void set_function_flat(fwk_function& f, std::initializer_list<double> corners,
+                       std::initializer_list<double> impulses = {});
+
 int pixel(int page, int x, int y);
+// Every pixel of a panel's polygon on page 0, row by row.
+std::vector<int> panel_pixels(const int* poly);
 // Number of pixels of a colour inside a rectangle (edges included).
 int count_colour(int page, int left, int top, int right, int bottom, int colour);
 // The smallest rectangle holding every pixel of a colour inside the given
