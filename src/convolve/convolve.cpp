@@ -11,17 +11,13 @@
 #include "platform/graphics.h"
 #include "screen/definition.h"
 #include "screen/drawing.h"
+#include "screen/menu_box.h"
 #include "screen/panels.h"
 #include "shell/globals.h"
 
 namespace {
 
 constexpr int kEscape = 27;
-
-// A line of text in the menu box, r text heights below its top.
-void box_row(int r, const char* text) {
-    outtextxy(max_x / 2 - 130, max_y / 4 + 19 + r * textheight("A"), text);
-}
 
 const char* tf(const char* t_form, const char* f_form) {
     return t_or_f == 0 ? t_form : f_form;
@@ -39,11 +35,11 @@ bool refused() {
         reason = tf("   Function h(t) is undefined", "   Function h(f) is undefined");
     beep(3000);
     fillpoly(4, MENU_BOX);
-    box_row(1, "You may not perform a convolution");
-    box_row(2, "     at this time because:");
-    box_row(5, reason);
-    box_row(7, "    Press space bar to return to");
-    box_row(8, "          the Main Menu");
+    menu_row(1, "You may not perform a convolution");
+    menu_row(2, "     at this time because:");
+    menu_row(5, reason);
+    menu_row(7, "    Press space bar to return to");
+    menu_row(8, "          the Main Menu");
     message1(1, "Press", "Space Bar", "to Continue");
     message3(4, "Some functions are", "undefined.  Return to", "Previous Menu");
     display_menu = previous_display_menu;
@@ -57,19 +53,19 @@ bool impulse_warning() {
     if (st.impnum == 0 || sl.impnum == 0) return true;
     beep(3000);
     fillpoly(4, MENU_BOX);
-    box_row(1, "             WARNING");
-    box_row(2, tf("Both functions x(t) and h(t) contain", "Both functions x(f) and h(f) contain"));
-    box_row(3, "Dirac Delta functions (impulses).");
-    box_row(4, "While this algorithm will still produce");
-    box_row(5, "useful results for most engineering");
-    box_row(6, "applications, a rigorous explanation");
-    box_row(7, "of the algorithm requires reasonably");
-    box_row(8, "advanced mathematical techniques.");
-    box_row(10, "Press the space bar if you wish to");
-    box_row(11, "view the results of the algorithm");
-    box_row(12, "or the Escape Key if you do not wish");
-    box_row(13, "to convolve two functions with");
-    box_row(14, "impulses.");
+    menu_row(1, "             WARNING");
+    menu_row(2, tf("Both functions x(t) and h(t) contain", "Both functions x(f) and h(f) contain"));
+    menu_row(3, "Dirac Delta functions (impulses).");
+    menu_row(4, "While this algorithm will still produce");
+    menu_row(5, "useful results for most engineering");
+    menu_row(6, "applications, a rigorous explanation");
+    menu_row(7, "of the algorithm requires reasonably");
+    menu_row(8, "advanced mathematical techniques.");
+    menu_row(10, "Press the space bar if you wish to");
+    menu_row(11, "view the results of the algorithm");
+    menu_row(12, "or the Escape Key if you do not wish");
+    menu_row(13, "to convolve two functions with");
+    menu_row(14, "impulses.");
     message1(1, "Press", "Space Bar", "or Escape Key");
     return qv_getkey() != kEscape;
 }
@@ -224,8 +220,7 @@ void begin_convolution() {
     setvisualpage(0);
     setfillstyle(SOLID_FILL, 1);
     setcolor(15);
-    settextjustify(LEFT_TEXT, CENTER_TEXT);
-    settextstyle(SMALL_FONT, HORIZ_DIR, T_SIZE + 1);
+    menu_text_style();
 
     if (refused()) return;
     if (!impulse_warning()) {

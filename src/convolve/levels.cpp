@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "screen/definition.h"
 #include "screen/drawing.h"
+#include "screen/menu_box.h"
 #include "screen/panels.h"
 #include "shell/globals.h"
 
@@ -15,12 +16,7 @@ namespace {
 
 constexpr int kEscape = 27;
 
-struct BoxLine {
-    int row;  // in text heights below the top of the menu box
-    const char* text;
-};
-
-constexpr BoxLine kWarningLines[] = {
+constexpr menu_line kWarningLines[] = {
     {1, "             WARNING               "},
     {2, "__________________________________"},
     {4, "We do not recommend the use of the"},
@@ -33,7 +29,7 @@ constexpr BoxLine kWarningLines[] = {
     {13, "modes"},
 };
 
-constexpr BoxLine kMenuLines[] = {
+constexpr menu_line kMenuLines[] = {
     {1, "   Convolution Algorithm Menu"},
     {2, "---------------------------------"},
     {3, "K   Display Mode:  Rookie"},
@@ -48,19 +44,6 @@ constexpr BoxLine kMenuLines[] = {
     {14, "Note:  All keys are active even"},
     {15, "when this menu is not displayed"},
 };
-
-template <int N>
-void draw_box_text(const BoxLine (&lines)[N]) {
-    setfillstyle(SOLID_FILL, 1);
-    setcolor(15);
-    settextjustify(LEFT_TEXT, CENTER_TEXT);
-    settextstyle(SMALL_FONT, HORIZ_DIR, T_SIZE + 1);
-    fillpoly(4, MENU_BOX);
-    const int left_side = max_x / 2 - 130;
-    const int h = textheight("A");
-    for (const BoxLine& line : lines)
-        outtextxy(left_side, max_y / 4 + 19 + line.row * h, line.text);
-}
 
 // The asterisk beside the first line of panel 1 while the slide reads keys.
 void asterisk() {
@@ -185,7 +168,7 @@ void run_menu(run_state& r) {
     save_screen();
     r.choice = 'z';
     while (!closes_menu(r.choice)) {
-        draw_box_text(kMenuLines);
+        draw_menu_lines(1, kMenuLines);
         message1(1, "Press", "K, N, I, A, P, R, S", "or Escape Key");
         asterisk();
         r.choice = qv_getkey();
@@ -250,7 +233,7 @@ int check_display_level(int save) {
     }
     setactivepage(apage);
     if (save == 1) save_screen();
-    draw_box_text(kWarningLines);
+    draw_menu_lines(1, kWarningLines);
     message1(1, "Press", "K, N, I, A", "or Escape Key");
     asterisk();
     c = 'z';

@@ -6,6 +6,7 @@
 
 #include "platform/graphics.h"
 #include "screen/definition.h"
+#include "screen/menu_box.h"
 #include "screen/panels.h"
 
 namespace {
@@ -91,15 +92,9 @@ enum Error { ERR_A = 1, ERR_B = 2, ERR_C = 4, ERR_D = 8, ERR_E = 16, ERR_F = 32 
 void show_error_panel(qv_enum2 which, int errors) {
     const char name = which == QV_X ? 'x' : 'h';
     const char var = t_or_f ? 'f' : 't';
-    setfillstyle(SOLID_FILL, 4);
-    setcolor(15);
-    fillpoly(4, MENU_BOX);
-    settextjustify(LEFT_TEXT, CENTER_TEXT);
-    settextstyle(SMALL_FONT, HORIZ_DIR, T_SIZE + 1);
-    const int left = max_x / 2 - 130;
-    const int h = textheight("A");
+    draw_menu_lines(4, nullptr, 0);
     char text[64];
-    auto line = [&](int m, const char* s) { outtextxy(left, max_y / 4 + 19 + m * h, s); };
+    auto line = [](int m, const char* s) { menu_row(m, s); };
     line(1, "   Error in Function Definition  ");
     line(2, "---------------------------------");
     line(4, "There is an error in the definition");

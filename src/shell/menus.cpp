@@ -4,17 +4,13 @@
 
 #include "platform/graphics.h"
 #include "screen/definition.h"
+#include "screen/menu_box.h"
 #include "screen/panels.h"
 #include "shell/globals.h"
 
 namespace {
 
-struct MenuLine {
-    int k;  // row, in text heights
-    const char* text;
-};
-
-constexpr MenuLine kMainLines[] = {
+constexpr menu_line kMainLines[] = {
     {1, "           Main Menu             "},
     {2, "---------------------------------"},
     {4, "D - Define Functions x and h "},
@@ -25,7 +21,7 @@ constexpr MenuLine kMainLines[] = {
     {14, "Q - Quit Faltwerk"},
 };
 
-constexpr MenuLine kExitLines[] = {
+constexpr menu_line kExitLines[] = {
     {1, "           Exit Menu             "},
     {2, "---------------------------------"},
     {4, "Q   -  Quit Faltwerk"},
@@ -33,24 +29,17 @@ constexpr MenuLine kExitLines[] = {
 };
 
 template <std::size_t N>
-void draw_menu(const MenuLine (&lines)[N]) {
+void draw_menu(const menu_line (&lines)[N]) {
     apage = vpage = 0;
     setactivepage(0);
     setvisualpage(0);
-    setfillstyle(SOLID_FILL, 1);
-    setcolor(15);
-    fillpoly(4, MENU_BOX);
-    settextjustify(LEFT_TEXT, CENTER_TEXT);
-    settextstyle(SMALL_FONT, HORIZ_DIR, 5);
-    const int left_side = max_x / 2 - 130;
-    const int h = textheight("A");
-    for (const MenuLine& line : lines) outtextxy(left_side, max_y / 4 + 19 + line.k * h, line.text);
+    draw_menu_lines(1, lines);
 }
 
 // Shows a menu and reads its key into choice; a new key clears any error
 // panel of the key before.
 template <std::size_t N>
-void read_menu_key(const MenuLine (&lines)[N], const char* press_2, const char* press_3) {
+void read_menu_key(const menu_line (&lines)[N], const char* press_2, const char* press_3) {
     draw_menu(lines);
     message1(1, "Press", press_2, press_3);
     show_definition(0);

@@ -1,0 +1,21 @@
+#include "screen/menu_box.h"
+
+#include "platform/graphics.h"
+#include "shell/globals.h"
+
+void menu_text_style() {
+    settextjustify(LEFT_TEXT, CENTER_TEXT);
+    settextstyle(SMALL_FONT, HORIZ_DIR, T_SIZE + 1);
+}
+
+void menu_row(int row, const char* text) {
+    outtextxy(max_x / 2 - 130, max_y / 4 + 19 + row * textheight("A"), text);
+}
+
+void draw_menu_lines(int background, const menu_line* lines, std::size_t count) {
+    setfillstyle(SOLID_FILL, background);
+    setcolor(15);
+    fillpoly(4, MENU_BOX);
+    menu_text_style();
+    for (std::size_t i = 0; i < count; ++i) menu_row(lines[i].row, lines[i].text);
+}

@@ -1,0 +1,21 @@
+// The menu rectangle in the middle of the screen and the lines of text the
+// menus, notices and error panels write into it.
+#pragma once
+
+#include <cstddef>
+
+struct menu_line {
+    int row;  // in text heights below the top of the rectangle
+    const char* text;
+};
+
+// Small font at size T_SIZE + 1, left-justified, centred on each line.
+void menu_text_style();
+// Line row of the rectangle, at the menu's text column, in the current style.
+void menu_row(int row, const char* text);
+// Fills the rectangle in background with a white outline and writes lines.
+void draw_menu_lines(int background, const menu_line* lines, std::size_t count);
+template <std::size_t N>
+void draw_menu_lines(int background, const menu_line (&lines)[N]) {
+    draw_menu_lines(background, lines, N);
+}
