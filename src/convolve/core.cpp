@@ -184,7 +184,9 @@ bool scaling_pass(const conv_bounds& b, bool (*after_index)(void* ctx), void* ct
 }
 
 step_values compute_step(const conv_bounds& b, int n,
-                         void (*product)(void* ctx, int k, double ftemp), void* ctx) {
+                         void (*product)(void* ctx, int k, double ftemp), void* ctx,
+                         void (*impulse)(void* ctx, qv_enum2 of, int k, double test1,
+                                         double test2)) {
     step_values s{0, 0, 0, 0, false, 5};
     if (!(b.active_range_start < n && n < b.active_range_stop)) return s;
 
@@ -207,12 +209,14 @@ step_values compute_step(const conv_bounds& b, int n,
         if (test1 != 0) temp_sum += st.impvalue[k + 1] * test1;
         const double test2 = meeting_area(n, p);
         if (test2 != 0) iisum += st.impvalue[k + 1] * test2;
+        if (impulse) impulse(ctx, QV_X, k, test1, test2);
     }
     for (int k = 0; k < b.sl_imp_stop; k += 2) {
         const double q = sl.impvalue[k];
         if (!(n > q)) continue;
         const double test1 = met_sample(st.value, n, q);
         if (test1 != 0) temp_sum += sl.impvalue[k + 1] * test1;
+        if (impulse) impulse(ctx, QV_H, k, test1, 0.0);
     }
 
     s.val_x_val = val_x_val;

@@ -18,6 +18,8 @@
 // here depends on `time`.
 #pragma once
 
+#include "shell/globals.h"
+
 // The most impulses one function may have in the model; impvalue holds that
 // many (position, area) pairs.
 constexpr int FWK_CONV_MAX_IMPULSES = 100;
@@ -96,7 +98,13 @@ struct step_values {
 // ftemp = sl.value[n - k] · st.value[k] (0 once k >= n) for
 // sum_kmin(b, n) <= k < min(sum_kmax(b, n) + 5, 2·max_x) and calls
 // product(ctx, k, ftemp) for each as it is formed (product may be null), then
-// the impulse terms of x, then of h. Outside it everything is 0 and
-// step_size is 5.
+// the impulse terms of x, then of h, calling impulse (if not null) for every
+// impulse that the step has reached (n > its position): of is QV_X or QV_H,
+// k the index of its pair, test1 the sample of the other function it meets,
+// test2 the area of the impulse of h meeting an impulse of x (else 0).
+// Outside the active range everything is 0, nothing is called and step_size
+// is 5.
 step_values compute_step(const conv_bounds& b, int n,
-                         void (*product)(void* ctx, int k, double ftemp), void* ctx);
+                         void (*product)(void* ctx, int k, double ftemp), void* ctx,
+                         void (*impulse)(void* ctx, qv_enum2 of, int k, double test1,
+                                         double test2) = nullptr);

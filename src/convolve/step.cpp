@@ -42,35 +42,17 @@ void draw_product(void* ctx, int k, double ftemp) {
     putpixel(location, p.middle, 0);
 }
 
-// Area of the last impulse of h that meets the impulse of x at sample
-// position p in the step at n, or 0.
-double meeting_area(const run_state& r, int n, double p) {
-    double area = 0;
-    for (int j = 0; j < r.bounds.sl_imp_stop; j += 2)
-        if (std::fabs(sl.impvalue[j] - n + p) < 0.5) area = sl.impvalue[j + 1];
-    return area;
-}
-
-// The impulses of the product in window 2, found as the step's impulse terms
-// are: x's impulses first (a double arrow where one meets an impulse of h),
-// then h's.
-void draw_product_impulses(const run_state& r) {
-    const int n = r.n;
-    for (int k = 0; k < r.bounds.st_imp_stop; k += 2) {
-        if (!(n > st.impvalue[k])) continue;
-        const double test1 = sl.value[static_cast<int>(n - st.impvalue[k])];
-        const double test2 = meeting_area(r, n, st.impvalue[k]);
+// An impulse of the product in window 2, as the step forms its impulse
+// terms: a double arrow where an impulse of x meets one of h.
+void draw_product_impulse(void*, qv_enum2 of, int k, double test1, double test2) {
+    if (of == QV_X) {
         const int column = static_cast<int>(st.impl[k]);
         if (test2 != 0)
             qv_draw_double_impulse(2, column, st.impvalue[k + 1] * test2, 13, 11);
         else if (test1 != 0)
             qv_draw_impulse(2, column, st.impvalue[k + 1] * test1, 13, 11);
-    }
-    for (int k = 0; k < r.bounds.sl_imp_stop; k += 2) {
-        if (!(n > sl.impvalue[k])) continue;
-        const double test1 = st.value[static_cast<int>(n - sl.impvalue[k])];
-        if (test1 != 0)
-            qv_draw_impulse(2, static_cast<int>(sl.impl[k]), sl.impvalue[k + 1] * test1, 13, 11);
+    } else if (test1 != 0) {
+        qv_draw_impulse(2, static_cast<int>(sl.impl[k]), sl.impvalue[k + 1] * test1, 13, 11);
     }
 }
 
@@ -234,8 +216,8 @@ void slide_step(run_state& r) {
     const bool active = r.bounds.active_range_start < n && n < r.bounds.active_range_stop;
     product_pen pen{level, middle, middle};
     if (active && inter) setcolor(13);
-    const step_values sv = compute_step(r.bounds, n, advanced ? nullptr : draw_product, &pen);
-    if (active && !advanced) draw_product_impulses(r);
+    const step_values sv = compute_step(r.bounds, n, advanced ? nullptr : draw_product, &pen,
+                                        advanced ? nullptr : draw_product_impulse);
     r.v_x_v_sum[apage] = sv.val_x_val;
     r.sum[apage] = sv.result;
     r.has_impulse[apage] = sv.has_impulse ? 1 : 0;
