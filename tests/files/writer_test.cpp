@@ -19,12 +19,8 @@ namespace {
 
 using Pairs = std::vector<double>;
 
-Pairs vertex_list(const fwk_function& f) {
-    return Pairs(f.corner_hi, f.corner_hi + 2 * f.vertices);
-}
-Pairs impulse_list(const fwk_function& f) {
-    return Pairs(f.impl_hi, f.impl_hi + 2 * f.impnum);
-}
+using fwk_test::impulse_list;
+using fwk_test::vertex_list;
 
 void fill(fwk_function& f, const Pairs& v, const Pairs& i) {
     std::copy(v.begin(), v.end(), f.corner_hi);

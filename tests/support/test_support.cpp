@@ -67,6 +67,14 @@ void set_function_flat(fwk_function& f, std::initializer_list<double> corners,
     f.defined = 1;
 }
 
+std::vector<double> vertex_list(const fwk_function& f) {
+    return std::vector<double>(f.corner_hi, f.corner_hi + 2 * f.vertices);
+}
+
+std::vector<double> impulse_list(const fwk_function& f) {
+    return std::vector<double>(f.impl_hi, f.impl_hi + 2 * f.impnum);
+}
+
 int pixel(int page, int x, int y) { return page_pixels(page)[y * kScreenWidth + x]; }
 
 std::vector<int> panel_pixels(const int* poly) {

@@ -27,6 +27,10 @@ void set_function(fwk_function& f, const Pairs& vertices, const Pairs& impulses 
 void set_function_flat(fwk_function& f, std::initializer_list<double> corners,
                        std::initializer_list<double> impulses = {});
 
+// A record's lists as flat t, value (or t, area) sequences.
+std::vector<double> vertex_list(const fwk_function& f);
+std::vector<double> impulse_list(const fwk_function& f);
+
 int pixel(int page, int x, int y);
 // Every pixel of a panel's polygon on page 0, row by row.
 std::vector<int> panel_pixels(const int* poly);
