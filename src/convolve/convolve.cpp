@@ -13,15 +13,10 @@
 #include "screen/drawing.h"
 #include "screen/menu_box.h"
 #include "screen/panels.h"
+#include "screen/prompts.h"
 #include "shell/globals.h"
 
 namespace {
-
-constexpr int kEscape = 27;
-
-const char* tf(const char* t_form, const char* f_form) {
-    return t_or_f == 0 ? t_form : f_form;
-}
 
 bool refused() {
     if (st.defined != 0 && sl.defined != 0) return false;

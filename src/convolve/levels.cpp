@@ -10,11 +10,10 @@
 #include "screen/drawing.h"
 #include "screen/menu_box.h"
 #include "screen/panels.h"
+#include "screen/prompts.h"
 #include "shell/globals.h"
 
 namespace {
-
-constexpr int kEscape = 27;
 
 constexpr menu_line kWarningLines[] = {
     {1, "             WARNING               "},
@@ -48,11 +47,6 @@ constexpr menu_line kMenuLines[] = {
 // The asterisk beside the first line of panel 1 while the slide reads keys.
 void asterisk() {
     outtextxy(7, bot_3 + 10, "*");
-}
-
-void invalid_key() {
-    beep(3000);
-    message3(4, "That is not a valid key", "Please try again", "");
 }
 
 bool rookie_too_busy() {

@@ -1,5 +1,23 @@
-// The define-functions menu and the choice of the horizontal axis.
+// The define-functions menu and its dispatcher, the Move or Swap menu, and
+// the choice of the horizontal axis.
 #pragma once
 
+#include "shell/globals.h"
+
+// Runs the define screens until one of them asks for the main menu (or the
+// convolution run).
 void define_functions();
+// The Define Functions Menu: one key per call.
+void define_functions_menu();
+// The Move or Swap menu, until Escape.
+void switch_windows();
+// The horizontal-axis screen, until Escape.
 void define_horz();
+
+// The axis wording: 0 time (t), 1 frequency (f).
+void set_horizontal_axis(int frequency);
+// Copies the real-unit lists of a defined function; an undefined one leaves
+// the target undefined with its lists as they were.
+void copy_function(const fwk_function& from, fwk_function& to);
+// Exchanges x and h, h's lists passing through the scratch buffers.
+void swap_functions();

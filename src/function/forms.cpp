@@ -87,7 +87,7 @@ void remove_redundant(double* c, int& n) {
     }
 }
 
-enum Error { ERR_A = 1, ERR_B = 2, ERR_C = 4, ERR_D = 8, ERR_E = 16, ERR_F = 32 };
+enum Error { ERR_A = 1, ERR_B = 2, ERR_C = 4, ERR_D = 8, ERR_E = 16, ERR_F = 32, ERR_AREA = 64 };
 
 void show_error_panel(qv_enum2 which, int errors) {
     const char name = which == QV_X ? 'x' : 'h';
@@ -100,6 +100,7 @@ void show_error_panel(qv_enum2 which, int errors) {
     line(4, "There is an error in the definition");
     std::snprintf(text, sizeof text, "of function %c(%c)", name, var);
     line(5, text);
+    if (errors & ERR_AREA) line(7, "Impulse areas must be finite numbers");
     if (errors & ERR_A) {
         std::snprintf(text, sizeof text, "You may not define %c(%c) for %c < -2", name, var, var);
         line(8, text);
@@ -145,22 +146,25 @@ void hi_to_low(qv_enum2 which) {
     remove_redundant(c, n);
     f->vertices = static_cast<int16_t>(n);
 
+    // Each bound is tested as "inside", so a number that is not a number
+    // (NaN) fails both of its bounds and is never taken for a valid one.
     int errors = 0;
     for (int k = 0; k < n; ++k) {
         const double t = c[2 * k], v = c[2 * k + 1];
         f->corner[2 * k] = column_of(t);
         f->corner[2 * k + 1] = row_of(v);
-        if (t < -2) errors |= ERR_A;
-        if (t > 2) errors |= ERR_B;
-        if (v > 1) errors |= ERR_C;
-        if (v < -1) errors |= ERR_D;
+        if (!(t >= -2)) errors |= ERR_A;
+        if (!(t <= 2)) errors |= ERR_B;
+        if (!(v <= 1)) errors |= ERR_C;
+        if (!(v >= -1)) errors |= ERR_D;
     }
     for (int k = 0; k < f->impnum; ++k) {
         const double t = f->impl_hi[2 * k];
         f->impl[2 * k] = column_of(t);
         f->impl[2 * k + 1] = f->impl_hi[2 * k + 1];
-        if (t > 2) errors |= ERR_F;
-        if (t < -2) errors |= ERR_E;
+        if (!(t <= 2)) errors |= ERR_F;
+        if (!(t >= -2)) errors |= ERR_E;
+        if (!std::isfinite(f->impl_hi[2 * k + 1])) errors |= ERR_AREA;
     }
     if (errors) {
         show_error_panel(which, errors);

@@ -291,13 +291,19 @@ int textheight(const char*) {
     return scaled(fwk::font::kLineHeight, sy);
 }
 
+int textcapheight() {
+    double sx, sy;
+    text_scale(sx, sy);
+    return scaled(fwk::font::kCapTop, sy);
+}
+
 void outtextxy(int x, int y, const char* s) {
     if (!s) return;
     double sx, sy;
     text_scale(sx, sy);
     const int width = scaled(advance_units(s), sx);
     // The capitals' rows decide the vertical placement.
-    const int cap = scaled(fwk::font::kCapTop, sy);
+    const int cap = textcapheight();
     int left = x;
     if (g.justify_h == CENTER_TEXT) left = x - width / 2;
     if (g.justify_h == RIGHT_TEXT) left = x - width;

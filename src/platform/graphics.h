@@ -76,6 +76,9 @@ void setusercharsize(int multx, int divx, int multy, int divy);
 void outtextxy(int x, int y, const char* textstring);
 int textwidth(const char* textstring);
 int textheight(const char* textstring);
+// Rows the capitals of the current text style rise above their baseline;
+// vertically centred text has its baseline half of this below y.
+int textcapheight();
 
 unsigned imagesize(int left, int top, int right, int bottom);
 void getimage(int left, int top, int right, int bottom, void* bitmap);

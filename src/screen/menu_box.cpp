@@ -1,6 +1,8 @@
 #include "screen/menu_box.h"
 
 #include "platform/graphics.h"
+#include "screen/definition.h"
+#include "screen/panels.h"
 #include "shell/globals.h"
 
 void menu_text_style() {
@@ -18,4 +20,16 @@ void draw_menu_lines(int background, const menu_line* lines, std::size_t count) 
     fillpoly(4, MENU_BOX);
     menu_text_style();
     for (std::size_t i = 0; i < count; ++i) menu_row(lines[i].row, lines[i].text);
+}
+
+void read_menu_key(const menu_line* lines, std::size_t count, const char* press_2,
+                   const char* press_3) {
+    apage = vpage = 0;
+    setactivepage(0);
+    setvisualpage(0);
+    draw_menu_lines(1, lines, count);
+    message1(1, "Press", press_2, press_3);
+    show_definition(0);
+    choice = qv_getkey();
+    message3(1, "", "", "");
 }

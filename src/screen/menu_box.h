@@ -19,3 +19,14 @@ template <std::size_t N>
 void draw_menu_lines(int background, const menu_line (&lines)[N]) {
     draw_menu_lines(background, lines, N);
 }
+
+// A menu: page 0 made active and visible, the blue rectangle with its lines,
+// the prompt "Press" / press_2 / press_3 in the left panel, the definition
+// panel if something covered it, one key (qv_getkey) into choice, and the
+// right panel cleared of the last key's error.
+void read_menu_key(const menu_line* lines, std::size_t count, const char* press_2,
+                   const char* press_3);
+template <std::size_t N>
+void read_menu_key(const menu_line (&lines)[N], const char* press_2, const char* press_3) {
+    read_menu_key(lines, N, press_2, press_3);
+}

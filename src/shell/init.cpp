@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "files/reader.h"
+#include "function/define.h"
 #include "function/plots.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -30,13 +31,6 @@ void allocate_record(fwk_function& f) {
     f.impl_hi = static_cast<double*>(qv1_alloc(FWK_MAX_IMPULSES * 8));
     f.impvalue = static_cast<double*>(qv1_alloc(FWK_MAX_IMPULSES * 8));
     f.defined = 0;
-}
-
-void set_axis(int frequency) {
-    t_or_f = frequency;
-    horz_var = frequency ? 'f' : 't';
-    std::strcpy(t_or_f_string, frequency ? "f" : "t");
-    std::strcpy(t_or_f_y_string, frequency ? "y(f)" : "y(t)");
 }
 
 void set_level(qv_enum3 level) {
@@ -100,8 +94,8 @@ void apply_option(const char* option) {
     if (a == 'd' && b == 'n') set_level(QV_NOVICE);
     if (a == 'd' && b == 'i') set_level(QV_INTER);
     if (a == 'd' && b == 'a') set_level(QV_ADVANCED);
-    if (a == 'h' && b == 't') set_axis(0);
-    if (a == 'h' && b == 'f') set_axis(1);
+    if (a == 'h' && b == 't') set_horizontal_axis(0);
+    if (a == 'h' && b == 'f') set_horizontal_axis(1);
 }
 
 void fwk_init(int num_of_arguments, char** argument_list) {

@@ -1,11 +1,7 @@
 #include "shell/menus.h"
 
-#include <cstddef>
-
-#include "platform/graphics.h"
-#include "screen/definition.h"
 #include "screen/menu_box.h"
-#include "screen/panels.h"
+#include "screen/prompts.h"
 #include "shell/globals.h"
 
 namespace {
@@ -28,30 +24,6 @@ constexpr menu_line kExitLines[] = {
     {6, "Esc -  Return to main menu"},
 };
 
-template <std::size_t N>
-void draw_menu(const menu_line (&lines)[N]) {
-    apage = vpage = 0;
-    setactivepage(0);
-    setvisualpage(0);
-    draw_menu_lines(1, lines);
-}
-
-// Shows a menu and reads its key into choice; a new key clears any error
-// panel of the key before.
-template <std::size_t N>
-void read_menu_key(const menu_line (&lines)[N], const char* press_2, const char* press_3) {
-    draw_menu(lines);
-    message1(1, "Press", press_2, press_3);
-    show_definition(0);
-    choice = qv_getkey();
-    message3(1, "", "", "");
-}
-
-void invalid_key() {
-    beep(3000);
-    message3(4, "That is not a valid key", "Please try again", "");
-}
-
 }  // namespace
 
 void main_menu() {
@@ -66,7 +38,7 @@ void main_menu() {
         case 'G': case 'g': display_menu = QV_COPYRIGHT; break;
         case 'H': case 'h': display_menu = QV_HORZ; break;
         case 'Q': case 'q': display_menu = QV_EXIT; break;
-        case 27: break;
+        case kEscape: break;
         default: invalid_key(); break;
     }
 }
@@ -75,7 +47,7 @@ void exit_menu() {
     read_menu_key(kExitLines, "Q", "or Escape Key");
     switch (choice) {
         case 'Q': case 'q': display_menu = QV_DOS; break;
-        case 27: display_menu = QV_MAIN; break;
+        case kEscape: display_menu = QV_MAIN; break;
         default: invalid_key(); break;
     }
 }

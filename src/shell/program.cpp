@@ -7,7 +7,7 @@
 #include "function/define.h"
 #include "function/plots.h"
 #include "platform/graphics.h"
-#include "screen/panels.h"
+#include "screen/prompts.h"
 #include "shell/copyright.h"
 #include "shell/globals.h"
 #include "shell/init.h"
@@ -38,8 +38,7 @@ void faltwerk_main(int argc, char** argv) {
                 break;
             case QV_CLEAR_MENU:
                 draw_edit_windows_no3();
-                message1(1, "Press", "Space Bar", "to Continue");
-                qv_getkey();
+                wait_for_key("Press", "Space Bar", "to Continue");
                 display_menu = QV_MAIN;
                 break;
             default:

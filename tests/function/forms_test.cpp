@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -108,8 +109,11 @@ struct ErrorCase {
     const char* what;
     Pairs vertices;
     Pairs impulses;
-    std::vector<int> lines;  // error lines 8 to 13 shown
+    std::vector<int> lines;  // error lines 7 to 13 shown
 };
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 TEST(Forms, RangeErrorsAreListedAndTheFunctionRefused) {
     const ErrorCase cases[] = {
@@ -117,6 +121,13 @@ TEST(Forms, RangeErrorsAreListedAndTheFunctionRefused) {
         {"vertex at t < -2 and value > 1", {{-2.5, 1.5}, {0, 0}}, {}, {8, 10}},
         {"value < -1 twice, impulse at t > 2", {{-1, -2}, {0, -3}}, {{2.1, 1}}, {11, 13}},
         {"impulse at t < -2", {}, {{-2.01, 1}}, {12}},
+        // Numbers that are not numbers fail both of their bounds.
+        {"position not a number", {{-2, 0}, {kNaN, 0}}, {}, {8, 9}},
+        {"value not a number", {{-2, 0}, {0, kNaN}}, {}, {10, 11}},
+        {"infinite values", {{-2, kInf}, {0, -kInf}}, {}, {10, 11}},
+        {"impulse position not a number", {}, {{kNaN, 1}}, {12, 13}},
+        {"infinite impulse area", {}, {{0, kInf}}, {7}},
+        {"impulse area not a number", {{-2, 0}, {2, 0}}, {{0.5, 1}, {0, kNaN}}, {7}},
     };
     for (const ErrorCase& c : cases) {
         fwk_test::start({}, "<space>");
@@ -127,7 +138,7 @@ TEST(Forms, RangeErrorsAreListedAndTheFunctionRefused) {
         EXPECT_TRUE(fwk::console_script_empty()) << c.what;  // one key was read
         EXPECT_EQ(fwk_test::pixel(0, 170, 110), 4) << c.what;  // the red panel
         for (int m : {1, 2, 4, 5, 14, 15}) EXPECT_TRUE(panel_line_shown(m)) << c.what << " line " << m;
-        for (int m = 8; m <= 13; ++m) {
+        for (int m = 7; m <= 13; ++m) {
             const bool expected = std::find(c.lines.begin(), c.lines.end(), m) != c.lines.end();
             EXPECT_EQ(panel_line_shown(m), expected) << c.what << " line " << m;
         }
