@@ -120,7 +120,8 @@ TEST(Program, MissingFunctionFilesAreReportedAndStartupGoesOn) {
 // The reference screenshots, compared pixel for pixel: the information
 // screen, the menus, the invalid-key panel, the windows with both functions
 // in time and frequency wording, a step of the convolution run at each level
-// (and a Rookie breakpoint pause), and the final result of a run.
+// (and a Rookie breakpoint pause), the final result of a run, the define and
+// Move or Swap menus, each shape's screen and the axis screen.
 struct GoldenRun {
     std::vector<std::string> args;
     std::vector<std::pair<int, const char*>> shots;  // snapshot number, reference
@@ -147,6 +148,19 @@ TEST(Program, GoldenScreens) {
          {{5, "slide_advanced.png"}}},
         {{"--keys", "  <idle> <idle>  qq", "-dn", "-me", examples + "/pulse_and_exponential.fwk"},
          {{5, "final_result.png"}}},
+        {{"--keys", "m<esc><esc>qq", "-md", examples + "/pulse_and_exponential.fwk"},
+         {{1, "define_menu.png"}, {2, "move_or_swap_menu.png"}}},
+        {{"--keys", "sxi<esc>sxr<esc>sxt<esc>sxu<esc>sxl<esc>sxe<esc>sxs<esc><esc>qq", "-md",
+          examples + "/pulse_and_exponential.fwk"},
+         {{4, "shape_impulse.png"},
+          {8, "shape_rectangle.png"},
+          {12, "shape_triangle.png"},
+          {16, "shape_step.png"},
+          {20, "shape_ramp.png"},
+          {24, "shape_exponential.png"},
+          {28, "shape_sinc.png"}}},
+        {{"--keys", "hf<esc>qq", "-mm", examples + "/pulse_and_exponential.fwk"},
+         {{3, "axis_frequency.png"}}},
     };
     for (const GoldenRun& run : runs) {
         const std::string dir = fwk_test::fresh_dir("golden");

@@ -6,7 +6,8 @@
 #
 # FALTWERK  the program. Checked: start-up without a display fails with the
 #           fatal message; the information screen, the main menu, the red
-#           panel after an invalid key, quitting with Q Q; closing the window.
+#           panel after an invalid key, a standard shape defined by keys,
+#           quitting with Q Q; closing the window.
 # KEY_PROBE window_key_probe (built beside this script): the test card's
 #           colours, crisp 4:3 scaling and letterboxing at several window
 #           sizes, every key mapping, the tone; full screen with F11 when a
@@ -423,6 +424,8 @@ tone_checks() {
 BLUE=0000AA
 RED=AA0000
 GREY=AAAAAA
+YELLOW=FFFF55
+LIGHT_RED=FF5555
 
 program_test() {
     echo "# Faltwerk in a window"
@@ -464,6 +467,19 @@ program_test() {
     STEP=main-menu-escape
     xdotool key Escape
     check "main menu: Escape clears the red panel" wait_page 500 344 "$BLUE" 5
+
+    # x as a rectangular pulse, every parameter its default: the shape
+    # screen's yellow sketch (top edge on row 14), then the pulse of height
+    # 0.7 (row 16) in light red in window 1, and the define menu again.
+    STEP=define-rectangle
+    xdotool key --delay 50 d s x r
+    check "define: the rectangle's screen shows its yellow sketch" wait_page 450 14 "$YELLOW" 5
+    page_is 320 280 "$BLUE" "define: the parameter panel"
+    STEP=rectangle-defined
+    xdotool key --delay 50 Return Return Return
+    check "define: Enter three times defines x as the pulse" wait_page 480 16 "$LIGHT_RED" 5
+    page_is 450 14 "$GREY" "define: the sketch is gone"
+    xdotool key Escape
 
     xdotool key q
     sleep 0.5
