@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyscript.h"
+#include "screen/prompts.h"
 #include "support/test_support.h"
 
 namespace {
@@ -215,6 +217,39 @@ TEST(TextEntry, ALongTextGoesOnOneLineLower) {
     EXPECT_GT(second_line, 0);
     // Nothing at or right of the wrap column on either line.
     EXPECT_EQ(count_colour(0, 480 + w / 2, 190, 639, 220, 15), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Any code first (through the routines) or in the middle (through the
+// editor), then more characters than an entry takes: the text stays within
+// its 30 bytes and nothing past them is written.
+TEST(Entries, EveryKeyCodeKeepsTheTextInItsBuffer) {
+    for (int code = 0; code < 256; ++code) {
+        for (int routine = 0; routine < 2; ++routine) {
+            const std::string what = std::to_string(code) + (routine ? " text" : " number");
+            entry_screen(std::string(40, '7') + "<enter>");
+            ungetch(code);
+            char buffer[64];
+            std::memset(buffer, 'Z', sizeof buffer);
+            const int r =
+                routine == 0 ? grgetsde(320, 200, 0.5, buffer) : grgetse1(200, 200, buffer);
+            EXPECT_TRUE(r >= -128 && r <= 127) << what;
+            EXPECT_LE(std::strlen(buffer), 29u) << what;
+            for (size_t i = kEntryBufferSize; i < sizeof buffer; ++i)
+                ASSERT_EQ(buffer[i], 'Z') << what << " byte " << i;
+
+            line_editor ed(routine ? kText : kNumber, {100, 50, 8, 10, 480});
+            line_editor::change c;
+            for (int key : {int{'1'}, int{'2'}, code}) ed.key(key, c);
+            for (int i = 0; i < 40; ++i) ed.key('7', c);
+            ed.key(kEnter, c);
+            EXPECT_LE(ed.length(), 29) << what;
+            EXPECT_NE(ed.current(), State::editing) << what;
+        }
+    }
 }
 
 }  // namespace

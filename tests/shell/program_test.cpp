@@ -73,6 +73,12 @@ TEST(Program, ControlBreakFromTheScript) {
     EXPECT_EQ(r.out, "\n\nFatal Error in program: Faltwerk\nUser pressed Control-Break\n");
 }
 
+TEST(Program, ControlBreakInTheMiddleOfAnEntry) {
+    const auto r = run_program({"--headless", "-md", "--keys", "sxr0.3<break>5<enter>"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "\n\nFatal Error in program: Faltwerk\nUser pressed Control-Break\n");
+}
+
 TEST(Program, MissingDisplayIsTheFatalStartupMessage) {
     // Without --headless, on a display that does not exist.
     const std::string out = fwk_test::fresh_dir("nodisplay") + "/out";
