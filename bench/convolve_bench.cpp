@@ -8,6 +8,7 @@
 #include "convolve/core.h"
 #include "function/forms.h"
 #include "platform/graphics.h"
+#include "shapes/builders.h"
 #include "shell/globals.h"
 #include "bench_support.h"
 
@@ -21,8 +22,8 @@ bool count_index(void* ctx) {
 
 void BM_ScalingPassTwoSincs(benchmark::State& state) {
     start_headless();
-    make_sinc(st, 0.75, 0.1, 0.1);
-    make_sinc(sl, 0.9, -0.05, 0.25);
+    store_shape(st, sinc_shape(0.75, 0.1, 0.1));
+    store_shape(sl, sinc_shape(0.9, -0.05, 0.25));
     hi_to_low(QV_X);
     hi_to_low(QV_H);
     sample_functions();

@@ -19,6 +19,7 @@
 #include "platform/graphics.h"
 #include "platform/headless_backend.h"
 #include "platform/keyscript.h"
+#include "shapes/builders.h"
 #include "shell/globals.h"
 #include "bench_support.h"
 
@@ -26,8 +27,8 @@ namespace {
 
 void two_sincs() {
     start_headless();
-    make_sinc(st, 0.75, 0.1, 0.1);
-    make_sinc(sl, 0.9, -0.05, 0.25);
+    store_shape(st, sinc_shape(0.75, 0.1, 0.1));
+    store_shape(sl, sinc_shape(0.9, -0.05, 0.25));
     hi_to_low(QV_X);
     hi_to_low(QV_H);
 }

@@ -131,7 +131,11 @@ bool WindowBackend::open() {
     if (open_) return true;
     // Our own SIGINT handler (ctrlbrk) must keep seeing Ctrl+C in the terminal.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // The page is scaled and drawn by us, a few changed rows at a time; the
+    // window system's own framebuffer takes those rows directly, where a
+    // graphics-card framebuffer would redraw the whole window each time
+    // (and on a machine without one, emulate the card in software).
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     int video = 0;
     {
         QuietStderr quiet;  // every driver that finds no display says so
@@ -155,12 +159,8 @@ bool WindowBackend::open() {
 
     window_ = SDL_CreateWindow("Faltwerk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_) {
-        SDL_SetWindowMinimumSize(window_, 320, 240);
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!renderer_ || !make_texture()) {
+    if (window_) SDL_SetWindowMinimumSize(window_, 320, 240);
+    if (!window_ || !SDL_GetWindowSurface(window_)) {
         std::fprintf(stderr, "Faltwerk: no window: %s\n", SDL_GetError());
         open_ = true;
         close();
@@ -178,15 +178,6 @@ bool WindowBackend::open() {
     // Audio starts once the program first waits or sounds: finding the audio
     // device takes longer than everything else here, and the first picture
     // should not wait for it.
-    return true;
-}
-
-bool WindowBackend::make_texture() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 kScreenWidth, kScreenHeight);
-    if (!texture_) return false;
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     return true;
 }
 
@@ -241,58 +232,117 @@ void WindowBackend::close() {
     if (!open_) return;
     open_ = false;
     tone(0);
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
     window_ = nullptr;
     have_page_ = false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void WindowBackend::mark_dirty(int top, int bottom) {
+    if (dirty_) {
+        top = std::min(top, dirty_top_);
+        bottom = std::max(bottom, dirty_bottom_);
+    }
+    dirty_top_ = top;
+    dirty_bottom_ = bottom;
+    dirty_ = true;
 }
 
 void WindowBackend::present(const uint8_t* pixels) {
     if (!open_ || !pixels) return;
     // The console layer presents on every wait; most of the time nothing has
     // changed, and then there is nothing to do unless the window needs it.
-    const bool changed =
-        !have_page_ || std::memcmp(shown_.data(), pixels, static_cast<size_t>(kPagePixels)) != 0;
-    if (changed) {
-        std::memcpy(shown_.data(), pixels, static_cast<size_t>(kPagePixels));
-        have_page_ = true;
-        needs_upload_ = true;
-    }
-    if (needs_upload_ || needs_render_) render();
-}
-
-bool WindowBackend::upload() {
-    void* dst = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &dst, &pitch) != 0) return false;
-    uint32_t argb[16];
-    for (int i = 0; i < 16; ++i) argb[i] = 0xFF000000u | kPalette[i];
-    const uint8_t* src = shown_.data();
-    for (int y = 0; y < kScreenHeight; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst) + y * pitch);
-        for (int x = 0; x < kScreenWidth; ++x) row[x] = argb[src[x] & 15];
-        src += kScreenWidth;
-    }
-    SDL_UnlockTexture(texture_);
-    return true;
-}
-
-void WindowBackend::render() {
-    if (needs_upload_ && have_page_ && upload()) needs_upload_ = false;
-    int out_w = 0, out_h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0) return;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // Often only a few rows have changed (a blinking cursor, a typed digit):
+    // only those are drawn into the window again.
+    auto row_differs = [&](int y) {
+        const size_t at = static_cast<size_t>(y) * kScreenWidth;
+        return std::memcmp(shown_.data() + at, pixels + at, kScreenWidth) != 0;
+    };
+    int top = 0, bottom = kScreenHeight - 1;
     if (have_page_) {
-        const SDL_Rect dst = letterbox_4_3(out_w, out_h);
-        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+        while (top < kScreenHeight && !row_differs(top)) ++top;
+        if (top < kScreenHeight)
+            while (!row_differs(bottom)) --bottom;
     }
-    SDL_RenderPresent(renderer_);
+    if (top < kScreenHeight) {
+        const size_t from = static_cast<size_t>(top) * kScreenWidth;
+        const size_t count = static_cast<size_t>(bottom - top + 1) * kScreenWidth;
+        std::memcpy(shown_.data() + from, pixels + from, count);
+        have_page_ = true;
+        mark_dirty(top, bottom);
+    }
+    if (dirty_ || needs_render_) render();
+}
+
+// The page is scaled into the window's own surface by nearest-neighbour
+// sampling, and only the window rows that show changed page rows are drawn
+// and sent to the display: a blinking cursor costs a few rows, not a frame.
+// A full render also paints the black bars where the window is not 4:3.
+void WindowBackend::render() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    const bool full = needs_render_;
     needs_render_ = false;
+    if (full) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (!have_page_ || (!full && !dirty_)) {
+        if (full) SDL_UpdateWindowSurface(window_);
+        dirty_ = false;
+        return;
+    }
+    const SDL_Rect dst = letterbox_4_3(surface->w, surface->h);
+    const int top = full ? 0 : dirty_top_;
+    const int bottom = full ? kScreenHeight - 1 : dirty_bottom_;
+    dirty_ = false;
+    if (dst.w <= 0 || dst.h <= 0) return;
+
+    if (static_cast<int>(columns_.size()) != dst.w) {
+        columns_.resize(static_cast<size_t>(dst.w));
+        for (int x = 0; x < dst.w; ++x)
+            columns_[static_cast<size_t>(x)] = static_cast<int>(int64_t{x} * kScreenWidth / dst.w);
+    }
+    uint32_t colours[16];
+    for (int i = 0; i < 16; ++i)
+        colours[i] = SDL_MapRGB(surface->format, (kPalette[i] >> 16) & 0xFF,
+                                (kPalette[i] >> 8) & 0xFF, kPalette[i] & 0xFF);
+    const int bpp = surface->format->BytesPerPixel;
+
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    int first = -1, last = -1;
+    const uint8_t* previous = nullptr;  // the window row drawn for the last page row
+    int previous_py = -1;
+    for (int wy = 0; wy < dst.h; ++wy) {
+        const int py = static_cast<int>(int64_t{wy} * kScreenHeight / dst.h);
+        if (py < top) continue;
+        if (py > bottom) break;
+        if (first < 0) first = wy;
+        last = wy;
+        const uint8_t* src = shown_.data() + static_cast<size_t>(py) * kScreenWidth;
+        auto* row = static_cast<uint8_t*>(surface->pixels) +
+                    static_cast<size_t>(dst.y + wy) * static_cast<size_t>(surface->pitch) +
+                    static_cast<size_t>(dst.x) * static_cast<size_t>(bpp);
+        if (py == previous_py) {
+            // A page row spans several window rows: the same pixels again.
+            std::memcpy(row, previous, static_cast<size_t>(dst.w) * static_cast<size_t>(bpp));
+            continue;
+        }
+        previous = row;
+        previous_py = py;
+        if (bpp == 4) {
+            auto* out = reinterpret_cast<uint32_t*>(row);
+            for (int x = 0; x < dst.w; ++x) out[x] = colours[src[columns_[x]] & 15];
+        } else {
+            for (int x = 0; x < dst.w; ++x)
+                std::memcpy(row + x * bpp, &colours[src[columns_[x]] & 15],
+                            static_cast<size_t>(bpp));
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (full) {
+        SDL_UpdateWindowSurface(window_);
+    } else if (first >= 0) {
+        const SDL_Rect rows{dst.x, dst.y + first, dst.w, last - first + 1};
+        SDL_UpdateWindowSurfaceRects(window_, &rows, 1);
+    }
 }
 
 void WindowBackend::toggle_fullscreen() {
@@ -311,7 +361,7 @@ void WindowBackend::poll_input(InputEvents& events) {
     // so that each one runs the handler and later keys stay behind it.
     SDL_Event e;
     while (held_breaks_ == 0 && SDL_PollEvent(&e)) handle(e, events);
-    if (needs_render_ || needs_upload_) render();
+    if (needs_render_ || dirty_) render();
 }
 
 void WindowBackend::wait_input(InputEvents& events, int max_ms) {
@@ -341,16 +391,6 @@ void WindowBackend::handle(const SDL_Event& e, InputEvents& events) {
                 default:
                     break;
             }
-            break;
-        case SDL_RENDER_TARGETS_RESET:
-            needs_upload_ = true;
-            needs_render_ = true;
-            break;
-        case SDL_RENDER_DEVICE_RESET:
-            // The texture is gone with the device; make it again and refill it.
-            make_texture();
-            needs_upload_ = true;
-            needs_render_ = true;
             break;
         case SDL_KEYDOWN:
             handle_key(e, events);

@@ -8,8 +8,9 @@
 //                     "Faltwerk" sized for the desktop; false without a display
 //   [x] close()       the window destroyed (the speaker stays until the
 //                     backend itself goes); safe to call twice
-//   [x] present()     colour indices through kPalette into a streaming texture;
-//                     an unchanged page is not uploaded again
+//   [x] present()     colour indices through kPalette, scaled into the
+//                     window's surface; only the rows that changed are drawn
+//                     and sent to the display
 //   [x] poll_input()  keys, Control-Break and window close, without waiting
 //   [x] wait_input()  the same, waiting up to max_ms for the first event
 //   [x] tone()        square wave; silent when no audio device could be opened
@@ -33,8 +34,6 @@
 #include "platform/backend.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 union SDL_Event;
 
 namespace fwk {
@@ -60,22 +59,25 @@ class WindowBackend : public Backend {
     void handle(const SDL_Event& e, InputEvents& events);
     void handle_key(const SDL_Event& e, InputEvents& events);
     void handle_text(const char* utf8, InputEvents& events);
-    bool make_texture();
-    bool upload();
+    // Draws the changed rows of the page into the window, or the whole
+    // window when it needs it.
     void render();
+    // Page rows top ... bottom must be drawn into the window again.
+    void mark_dirty(int top, int bottom);
     void toggle_fullscreen();
     void open_audio();
     static void audio_callback(void* self, uint8_t* stream, int len);
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
     bool open_ = false;
 
-    std::vector<uint8_t> shown_;  // the page last uploaded, for expose and resize
+    std::vector<uint8_t> shown_;  // the page last drawn, for expose and resize
     bool have_page_ = false;
-    bool needs_render_ = false;  // the window must be drawn again
-    bool needs_upload_ = false;  // the texture lost its contents
+    bool needs_render_ = false;  // the whole window must be drawn again
+    bool dirty_ = false;         // page rows not yet drawn into the window
+    int dirty_top_ = 0;          // the first and last of those rows
+    int dirty_bottom_ = 0;
+    std::vector<int> columns_;   // page column shown by each window column
     bool drop_text_c_ = false;   // the text event that follows Ctrl+C
     int held_breaks_ = 0;        // Control-Breaks not yet passed on
 
