@@ -7,14 +7,10 @@
 set -euo pipefail
 bin=${1:?usage: idle_cpu.sh path/to/faltwerk [seconds]}
 secs=${2:-10}
-tmp=$(mktemp -d)
-exec 3>"$tmp/displayfd"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+# shellcheck source=bench/xvfb.sh
+. "$(dirname "$0")/xvfb.sh"
 pid=
-trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
-for _ in $(seq 50); do [ -s "$tmp/displayfd" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$tmp/displayfd")"
+trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; xvfb_stop' EXIT
 ticks=$(getconf CLK_TCK)
 
 # cpu_ticks PID: user + system time of the process so far, in clock ticks.

@@ -8,13 +8,9 @@
 set -euo pipefail
 bin=${1:?usage: startup_time.sh path/to/faltwerk [runs]}
 runs=${2:-15}
-tmp=$(mktemp -d)
-exec 3>"$tmp/displayfd"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
-for _ in $(seq 50); do [ -s "$tmp/displayfd" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$tmp/displayfd")"
+# shellcheck source=bench/xvfb.sh
+. "$(dirname "$0")/xvfb.sh"
+trap xvfb_stop EXIT
 times=()
 for _ in $(seq "$runs"); do
   start=$(date +%s%N)

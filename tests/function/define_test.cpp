@@ -115,6 +115,13 @@ TEST(MoveOrSwap, ClearAndInvalidKeys) {
     EXPECT_TRUE(fwk::console_script_empty());
 }
 
+// The axis screen, started with these program arguments and keys.
+void run_axis(const std::vector<std::string>& args, const std::string& keys) {
+    fwk_test::start(args, keys);
+    display_menu = QV_HORZ;
+    define_horz();
+}
+
 TEST(HorizontalAxis, KeysChangeOnlyTheWording) {
     fwk_test::start({}, "f<esc>");
     put(st, kPulse);
@@ -127,9 +134,7 @@ TEST(HorizontalAxis, KeysChangeOnlyTheWording) {
     EXPECT_STREQ(t_or_f_y_string, "y(f)");
     expect_is(st, kPulse, "x");
 
-    fwk_test::start({"-hf"}, "Tt7<esc>");
-    display_menu = QV_HORZ;
-    define_horz();
+    run_axis({"-hf"}, "Tt7<esc>");
     EXPECT_EQ(t_or_f, 0);
     EXPECT_STREQ(t_or_f_string, "t");
     EXPECT_STREQ(t_or_f_y_string, "y(t)");
@@ -140,21 +145,13 @@ TEST(HorizontalAxis, KeysChangeOnlyTheWording) {
 TEST(HorizontalAxis, TheDefinitionPanelFollows) {
     // The panel's formula "y(t) = x(t) * h(t) = ..." on time; after F the
     // panel is drawn again, in the f wording.
-    fwk_test::start({}, "<esc>");
-    display_menu = QV_HORZ;
-    define_horz();
+    run_axis({}, "<esc>");
     const std::vector<int> time_panel = fwk_test::panel_pixels(MESSAGE2);
-    fwk_test::start({}, "f<esc>");
-    display_menu = QV_HORZ;
-    define_horz();
+    run_axis({}, "f<esc>");
     EXPECT_NE(fwk_test::panel_pixels(MESSAGE2), time_panel);
-    fwk_test::start({"-hf"}, "<esc>");
-    display_menu = QV_HORZ;
-    define_horz();
+    run_axis({"-hf"}, "<esc>");
     const std::vector<int> frequency_panel = fwk_test::panel_pixels(MESSAGE2);
-    fwk_test::start({}, "f<esc>");
-    display_menu = QV_HORZ;
-    define_horz();
+    run_axis({}, "f<esc>");
     EXPECT_EQ(fwk_test::panel_pixels(MESSAGE2), frequency_panel);
 }
 
