@@ -281,7 +281,11 @@ void WindowBackend::present(const uint8_t* pixels) {
 void WindowBackend::render() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
-    const bool full = needs_render_;
+    // A resized window has a new surface with nothing on it yet, even when
+    // its resize event has not arrived.
+    const bool full = needs_render_ || surface->w != surface_w_ || surface->h != surface_h_;
+    surface_w_ = surface->w;
+    surface_h_ = surface->h;
     needs_render_ = false;
     if (full) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     if (!have_page_ || (!full && !dirty_)) {

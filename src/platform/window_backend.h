@@ -78,6 +78,8 @@ class WindowBackend : public Backend {
     int dirty_top_ = 0;          // the first and last of those rows
     int dirty_bottom_ = 0;
     std::vector<int> columns_;   // page column shown by each window column
+    int surface_w_ = 0;          // the window surface's size at the last render
+    int surface_h_ = 0;
     bool drop_text_c_ = false;   // the text event that follows Ctrl+C
     int held_breaks_ = 0;        // Control-Breaks not yet passed on
 
