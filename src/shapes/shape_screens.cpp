@@ -191,33 +191,36 @@ void draw_symbol(const formula_symbol& sym, const std::string& formula, int k) {
     const int gap_left = left + textwidth(formula.substr(0, gap).c_str());
     const int gap_right = left + textwidth(formula.substr(0, after).c_str());
 
-    int min_x = sym.x[0], max_x_ = sym.x[0], max_y_ = sym.y[0];
+    int left_x = sym.x[0], right_x = sym.x[0], lowest_y = sym.y[0];
     for (int p = 0; !(sym.x[p] == 0 && sym.y[p] == 0); ++p) {
-        min_x = std::min(min_x, sym.x[p]);
-        max_x_ = std::max(max_x_, sym.x[p]);
-        max_y_ = std::max(max_y_, sym.y[p]);
+        left_x = std::min(left_x, sym.x[p]);
+        right_x = std::max(right_x, sym.x[p]);
+        lowest_y = std::max(lowest_y, sym.y[p]);
     }
-    const int dx = (gap_left + gap_right - (max_x_ - min_x + 1)) / 2 - min_x;
-    const int dy = panel_row(k) + textcapheight() / 2 - max_y_;
+    const int dx = (gap_left + gap_right - (right_x - left_x + 1)) / 2 - left_x;
+    const int dy = panel_row(k) + textcapheight() / 2 - lowest_y;
     for (int p = 0; !(sym.x[p] == 0 && sym.y[p] == 0); ++p)
         putpixel(dx + sym.x[p], dy + sym.y[p], 15);
 }
 
-// Window 1 with its frame and label only, and the sketch of a parameter.
-void show_sketch(const shape_def& shape, int param, int ignore_even_if_defined) {
+// Window 1 again, empty (the function was cleared), with the sketch and the
+// marks of the next parameter.
+void show_sketch(const shape_def& shape, int param) {
     if (!shape.sketch) return;
-    draw_function(1, on_top, 0, ignore_even_if_defined);
+    draw_function(1, on_top, 0, 0);
     shape.sketch(param);
 }
 
-void ask(const shape_parameter& p, const double* a, char* response, int& key) {
+// The prompt and range lines of a parameter and its entry; returns what
+// grgetsde returns.
+int ask(const shape_parameter& p, const double* a, char* response) {
     const bool other_words = p.prompt_not_positive && !(a[0] > 0);
     panel_text_style();
     setcolor(15);
     panel_line(p.row, other_words ? p.prompt_not_positive : p.prompt);
     panel_line(p.row + 1, other_words ? p.range_not_positive : p.range);
     setcolor(14);
-    key = grgetsde(max_x / 2, panel_row(p.row + 2), p.def, response);
+    return grgetsde(max_x / 2, panel_row(p.row + 2), p.def, response);
 }
 
 // Asks for the parameters of a shape and fills the function on top.
@@ -229,7 +232,6 @@ void shape_screen(const shape_def& shape) {
     fillpoly(4, MENU_BOX);
     message1(1, "Enter the requested", "parameters or press", "Escape to abort definition");
     draw_function(1, on_top, 0, 1);
-    panel_text_style();
     if (shape.sketch) shape.sketch(0);
 
     panel_text_style();
@@ -243,15 +245,13 @@ void shape_screen(const shape_def& shape) {
     double a[kMaxParameters] = {};
     char response[kEntryBufferSize] = {};
     for (int k = 0; k < shape.count; ++k) {
-        int key;
-        ask(shape.params[k], a, response, key);
-        if (key == kEscape) {
+        if (ask(shape.params[k], a, response) == kEscape) {
             if (k > 0) clear_var(on_top);
             return;
         }
         if (k == 0) clear_var(on_top);
         a[shape.params[k].slot] = std::atof(response);
-        if (k + 1 < shape.count) show_sketch(shape, k + 1, 0);
+        if (k + 1 < shape.count) show_sketch(shape, k + 1);
     }
     store_shape(on_top == QV_X ? st : sl, shape.build(a));
 }
