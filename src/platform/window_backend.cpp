@@ -131,11 +131,6 @@ bool WindowBackend::open() {
     if (open_) return true;
     // Our own SIGINT handler (ctrlbrk) must keep seeing Ctrl+C in the terminal.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // The page is scaled and drawn by us, a few changed rows at a time; the
-    // window system's own framebuffer takes those rows directly, where a
-    // graphics-card framebuffer would redraw the whole window each time
-    // (and on a machine without one, emulate the card in software).
-    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     int video = 0;
     {
         QuietStderr quiet;  // every driver that finds no display says so
@@ -151,6 +146,13 @@ bool WindowBackend::open() {
         SDL_Quit();
         return false;
     }
+    // The page is scaled and drawn by us, a few changed rows at a time. X11
+    // has a framebuffer of its own that takes those rows directly, where a
+    // graphics-card framebuffer would redraw the whole window each time (and
+    // on a machine without a card, emulate it in software). Other systems
+    // keep SDL's choice: not all of them have a framebuffer of their own.
+    if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
 
     SDL_Rect usable{0, 0, 800, 600};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
