@@ -1,13 +1,13 @@
 #include "function/forms.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/graphics.h"
 #include "screen/definition.h"
 #include "screen/menu_box.h"
 #include "screen/panels.h"
+#include "screen/prompts.h"
 
 namespace {
 
@@ -89,45 +89,33 @@ void remove_redundant(double* c, int& n) {
 
 enum Error { ERR_A = 1, ERR_B = 2, ERR_C = 4, ERR_D = 8, ERR_E = 16, ERR_F = 32, ERR_AREA = 64 };
 
+// The panel's lines for the errors found, each at its own row.
+struct error_line {
+    int error;
+    int row;
+    const char* text;  // {f}: the function's name, {v}: the variable
+};
+
+constexpr error_line kErrorLines[] = {
+    {ERR_AREA, 7, "Impulse areas must be finite numbers"},
+    {ERR_A, 8, "You may not define {f}({v}) for {v} < -2"},
+    {ERR_B, 9, "You may not define {f}({v}) for {v} >  2"},
+    {ERR_C, 10, "{f}({v}) must be < 1 for -2 < {v} < 2"},
+    {ERR_D, 11, "{f}({v}) must be > -1 for -2 < {v} < 2"},
+    {ERR_E, 12, "There may not be impulses at {v} < -2"},
+    {ERR_F, 13, "There may not be impulses at {v} > 2"},
+};
+
 void show_error_panel(qv_enum2 which, int errors) {
-    const char name = which == QV_X ? 'x' : 'h';
-    const char var = t_or_f ? 'f' : 't';
     draw_menu_lines(4, nullptr, 0);
-    char text[64];
-    auto line = [](int m, const char* s) { menu_row(m, s); };
-    line(1, "   Error in Function Definition  ");
-    line(2, "---------------------------------");
-    line(4, "There is an error in the definition");
-    std::snprintf(text, sizeof text, "of function %c(%c)", name, var);
-    line(5, text);
-    if (errors & ERR_AREA) line(7, "Impulse areas must be finite numbers");
-    if (errors & ERR_A) {
-        std::snprintf(text, sizeof text, "You may not define %c(%c) for %c < -2", name, var, var);
-        line(8, text);
-    }
-    if (errors & ERR_B) {
-        std::snprintf(text, sizeof text, "You may not define %c(%c) for %c >  2", name, var, var);
-        line(9, text);
-    }
-    if (errors & ERR_C) {
-        std::snprintf(text, sizeof text, "%c(%c) must be < 1 for -2 < %c < 2", name, var, var);
-        line(10, text);
-    }
-    if (errors & ERR_D) {
-        std::snprintf(text, sizeof text, "%c(%c) must be > -1 for -2 < %c < 2", name, var, var);
-        line(11, text);
-    }
-    if (errors & ERR_E) {
-        std::snprintf(text, sizeof text, "There may not be impulses at %c < -2", var);
-        line(12, text);
-    }
-    if (errors & ERR_F) {
-        std::snprintf(text, sizeof text, "There may not be impulses at %c > 2", var);
-        line(13, text);
-    }
-    std::snprintf(text, sizeof text, "These errors prohibit %c(%c) from", name, var);
-    line(14, text);
-    line(15, "being defined");
+    menu_row(1, "   Error in Function Definition  ");
+    menu_row(2, "---------------------------------");
+    menu_row(4, "There is an error in the definition");
+    menu_row(5, function_wording("of function {f}({v})", which).c_str());
+    for (const error_line& e : kErrorLines)
+        if (errors & e.error) menu_row(e.row, function_wording(e.text, which).c_str());
+    menu_row(14, function_wording("These errors prohibit {f}({v}) from", which).c_str());
+    menu_row(15, "being defined");
 
     message1(1, "Press", "the Space Bar", "to Continue");
     show_definition(0);

@@ -3,6 +3,10 @@
 // choice between the time and the frequency wording of a text.
 #pragma once
 
+#include <string>
+
+#include "shell/globals.h"
+
 constexpr int kBackspace = 8;
 constexpr int kEnter = 13;
 constexpr int kEscape = 27;
@@ -16,3 +20,6 @@ int press_space_to_continue();
 int wait_for_key(const char* text_1, const char* text_2, const char* text_3);
 // t_form on the time axis, f_form on the frequency axis.
 const char* tf(const char* t_form, const char* f_form);
+// pattern with "{f}" replaced by the name of the function (x or h) and
+// "{v}" by the axis variable (t or f).
+std::string function_wording(const char* pattern, qv_enum2 which);

@@ -159,16 +159,6 @@ const shape_def kShapes[] = {
      [](const double* a) { return sinc_shape(a[0], a[1], a[2]); }},
 };
 
-// The formula with the name of the function on top and the axis variable.
-std::string formula_text(const char* pattern) {
-    std::string s = pattern;
-    const std::string name(1, on_top == QV_X ? 'x' : 'h');
-    const std::string var(1, t_or_f ? 'f' : 't');
-    for (size_t p; (p = s.find("{f}")) != std::string::npos;) s.replace(p, 3, name);
-    for (size_t p; (p = s.find("{v}")) != std::string::npos;) s.replace(p, 3, var);
-    return s;
-}
-
 void panel_text_style() {
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     settextstyle(SMALL_FONT, HORIZ_DIR, 4);
@@ -237,7 +227,7 @@ void shape_screen(const shape_def& shape) {
     panel_text_style();
     setcolor(15);
     panel_line(2, shape.title);
-    const std::string formula = formula_text(shape.formula);
+    const std::string formula = function_wording(shape.formula, on_top);
     panel_line(4, formula.c_str());
     if (shape.formula_2) panel_line(5, shape.formula_2);
     if (shape.symbol) draw_symbol(*shape.symbol, formula, 4);
