@@ -1,11 +1,13 @@
 #include "convolve/csv_export.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "convolve/core.h"
 #include "files/reader.h"
 #include "function/forms.h"
 #include "platform/graphics.h"
+#include "platform/replace_file.h"
 #include "shell/init.h"
 #include "shell/globals.h"
 
@@ -84,18 +86,9 @@ int csv_export(const std::string& out, const std::vector<std::string>& args) {
     restorecrtmode();
     if (!read) return 1;
 
-    const std::string tmp = out + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "w");
-    if (f == nullptr) {
-        std::fprintf(stderr, "faltwerk: cannot write %s\n", out.c_str());
-        return 1;
-    }
-    bool ok = write_csv(f);
-    ok = std::fclose(f) == 0 && ok;
-    if (ok && std::rename(tmp.c_str(), out.c_str()) != 0) ok = false;
-    if (!ok) {
-        std::remove(tmp.c_str());
-        std::fprintf(stderr, "faltwerk: cannot write %s\n", out.c_str());
+    int error = 0;
+    if (!fwk::replace_file(out, write_csv, &error)) {
+        std::fprintf(stderr, "faltwerk: cannot write %s: %s\n", out.c_str(), std::strerror(error));
         return 1;
     }
     return 0;

@@ -13,6 +13,6 @@
 // caller chooses the headless backend); nothing is shown.
 // Returns 0 when OUT was written, 1 after an error: a file that does not open,
 // a refused line, a function left undefined, or OUT not writable. Errors go to
-// standard error; OUT is then left as it was (the file is written under
-// OUT.tmp and renamed only when complete).
+// standard error; OUT is then left as it was (it is replaced safely, see
+// platform/replace_file.h).
 int csv_export(const std::string& out, const std::vector<std::string>& args);

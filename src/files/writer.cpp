@@ -1,34 +1,53 @@
 #include "files/writer.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/replace_file.h"
 #include "screen/panels.h"
 
 namespace {
 
-// Functions are saved with at most this many vertices.
-constexpr int kMaxWrittenVertices = 1199;
+// Most pairs a record's lists can hold, whatever a count claims.
+constexpr int kVertexCapacity = FWK_MAX_VALUES / 2;
+constexpr int kImpulseCapacity = FWK_MAX_IMPULSES / 2;
+// Longest line the reader takes in one piece: it reads 79 characters at a
+// time, the line break included.
+constexpr std::size_t kReadableLine = 78;
 
-// The "v" and "i" lines of one function; false when a write failed.
-bool write_body(std::FILE* file, fwk_function& f) {
-    if (f.vertices > kMaxWrittenVertices) f.vertices = kMaxWrittenVertices;
+// The fixed form where it holds the area: its text reads back as the very
+// same number and the line stays within what the reader takes. Otherwise 17
+// significant digits, which always read back exactly.
+void format_area(double area, char (&out)[64]) {
+    std::snprintf(out, sizeof out, "%30.15lf", area);
+    // "i," + time + "," + area must fit the reader's line.
+    const bool fits = 2 + 30 + 1 + std::strlen(out) <= kReadableLine;
+    if (fits && std::strtod(out, nullptr) == area) return;
+    std::snprintf(out, sizeof out, "%30.17g", area);
+}
+
+bool write_body(std::FILE* file, const fwk_function& f) {
     bool ok = true;
-    for (int k = 0; k < f.vertices; ++k)
+    const int vertices = std::clamp<int>(f.vertices, 0, kVertexCapacity);
+    for (int k = 0; k < vertices; ++k)
         ok &= std::fprintf(file, "v,%30.15lf,%30.15lf\n", f.corner_hi[2 * k],
                            f.corner_hi[2 * k + 1]) > 0;
-    for (int k = 0; k < f.impnum; ++k)
-        ok &=
-            std::fprintf(file, "i,%30.15lf,%30.15lf\n", f.impl_hi[2 * k], f.impl_hi[2 * k + 1]) > 0;
+    const int impulses = std::clamp<int>(f.impnum, 0, kImpulseCapacity);
+    char area[64];
+    for (int k = 0; k < impulses; ++k) {
+        format_area(f.impl_hi[2 * k + 1], area);
+        ok &= std::fprintf(file, "i,%30.15lf,%s\n", f.impl_hi[2 * k], area) > 0;
+    }
     return ok;
 }
 
-bool write_line(std::FILE* file, const char* text) {
-    return std::fputs(text, file) >= 0;
-}
+bool write_line(std::FILE* file, const char* text) { return std::fputs(text, file) >= 0; }
 
 }  // namespace
 
-int write_functions(std::FILE* file, const char* name, qv_enum2 which) {
-    message2(1, "Writing Data to File:", name, "");
-    def_on_screen = -1;
+bool write_functions(std::FILE* file, qv_enum2 which) {
+    if (file == nullptr) return false;
     bool ok = true;
     if (which == QV_X || which == QV_H) {
         ok &= write_line(file, "s,1.0,1.0\n");
@@ -43,8 +62,18 @@ int write_functions(std::FILE* file, const char* name, qv_enum2 which) {
     } else {
         ok = false;
     }
-    // Buffered lines reach the disk only here, so a full disk shows up at the close.
-    ok &= std::ferror(file) == 0;
-    ok &= std::fclose(file) == 0;
-    return ok ? 0 : -1;
+    return ok && std::ferror(file) == 0;
+}
+
+save_result save_functions(const char* name, qv_enum2 which) {
+    message2(1, "Attempting to Open File:", name, "");
+    def_on_screen = -1;
+    fwk::file_replacement out;
+    if (!out.open(name)) return save_result::not_opened;
+    message2(1, "Writing Data to File:", name, "");
+    if (!write_functions(out.file(), which)) {
+        out.abandon();
+        return save_result::not_written;
+    }
+    return out.commit() ? save_result::saved : save_result::not_written;
 }

@@ -5,12 +5,20 @@
 
 #include "shell/globals.h"
 
-// Writes x (QV_X), h (QV_H) or both (QV_BOTH) to file, which the caller has
-// opened for writing, announces it in the middle panel under name, and closes
-// the file. A function of 1200 or more vertices keeps only its first 1199,
-// in the file and in memory alike. The caller checks beforehand that the
-// functions are defined. Any other value of which writes nothing.
-// Returns 0 when every line was written and the file closed cleanly, and -1
-// otherwise (a full disk, a write error, nothing to write), so the caller
-// can say that the file is incomplete.
-int write_functions(std::FILE* file, const char* name, qv_enum2 which);
+// Writes the lines of x (QV_X), h (QV_H) or both (QV_BOTH) into file: every
+// vertex and every impulse, the records unchanged. Vertices and the impulses'
+// times are written in the fixed form "%30.15lf"; an impulse area too,
+// unless that form would not read back as the same number (a huge or a tiny
+// area), which is then written with 17 significant digits. The caller checks
+// beforehand that the functions are defined. False when a write failed or
+// which names nothing to write. The file is neither flushed nor closed.
+bool write_functions(std::FILE* file, qv_enum2 which);
+
+enum class save_result { saved, not_opened, not_written };
+
+// The save of the file operations: announces "Attempting to Open File:" and
+// then "Writing Data to File:" with the name in the middle panel, and
+// replaces the file safely (an old file survives any failure untouched).
+// not_opened: the file could not be created or may not be written;
+// not_written: a write, the close or the final rename failed.
+save_result save_functions(const char* name, qv_enum2 which);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "files/dialogs.h"
+#include "function/arbitrary.h"
 #include "function/plots.h"
 #include "platform/graphics.h"
 #include "screen/menu_box.h"
@@ -61,11 +63,16 @@ void define_functions() {
                 switch_windows();
                 display_menu = QV_DEFINE;
                 break;
-            default:
-                // The freehand editor and the file operations are not part of
-                // this version yet: they lead back to the menu.
+            case QV_ARBITRARY:
+                draw_arbitrary();
+                draw_edit_windows_no3();
                 display_menu = QV_DEFINE;
                 break;
+            case QV_TF_FILES:
+                to_from_files();
+                display_menu = QV_DEFINE;
+                break;
+            default: display_menu = QV_DEFINE; break;
         }
     }
 }

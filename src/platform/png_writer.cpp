@@ -3,24 +3,16 @@
 #include <png.h>
 
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/graphics.h"
+#include "platform/replace_file.h"
 
 namespace fwk {
-namespace {
-
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-
-}  // namespace
-
 bool write_page_png(const std::string& path, const uint8_t* pixels) {
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) return false;
+    file_replacement file;
+    if (!file.open(path)) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -28,7 +20,7 @@ bool write_page_png(const std::string& path, const uint8_t* pixels) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file.get());
+    png_init_io(png, file.file());
     png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color palette[16];
@@ -43,7 +35,7 @@ bool write_page_png(const std::string& path, const uint8_t* pixels) {
         png_write_row(png, const_cast<png_bytep>(pixels + y * kScreenWidth));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return true;
+    return file.commit();
 }
 
 bool read_page_png(const std::string& path, uint8_t* pixels) {

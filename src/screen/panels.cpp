@@ -1,10 +1,24 @@
 #include "screen/panels.h"
 
 #include "platform/console.h"
+#include "platform/font.h"
 #include "platform/graphics.h"
 #include "shell/globals.h"
 
 namespace {
+
+// A line wider than its panel is drawn narrower, so that it stays inside.
+void panel_line(int x, int y, const char* text, int room) {
+    const int width = textwidth(text);
+    if (width <= room) {
+        outtextxy(x, y, text);
+        return;
+    }
+    settextstyle(SMALL_FONT, HORIZ_DIR, 0);
+    setusercharsize(room * T_SIZE, width * fwk::font::kDesignSize, T_SIZE, fwk::font::kDesignSize);
+    outtextxy(x, y, text);
+    settextstyle(SMALL_FONT, HORIZ_DIR, T_SIZE);
+}
 
 void draw_panel(const int* poly, int x, int y, int bkgrndcolor, const char* text_1,
                 const char* text_2, const char* text_3) {
@@ -12,9 +26,10 @@ void draw_panel(const int* poly, int x, int y, int bkgrndcolor, const char* text
     setcolor(15);
     fillpoly(4, poly);
     const int h = textheight("A");
-    outtextxy(x, y - h - 3, text_1);
-    outtextxy(x, y, text_2);
-    outtextxy(x, y + h + 3, text_3);
+    const int room = poly[2] - poly[0] - 4;
+    panel_line(x, y - h - 3, text_1, room);
+    panel_line(x, y, text_2, room);
+    panel_line(x, y + h + 3, text_3, room);
 }
 
 void message(const int* poly, bool screen_centre, int bkgrndcolor, const char* text_1,

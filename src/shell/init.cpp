@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "files/dialogs.h"
 #include "files/reader.h"
 #include "function/define.h"
 #include "function/plots.h"
@@ -46,16 +47,8 @@ void read_function_file(const char* name) {
     message1(1, "Initializing", "Faltwerk", "Program");
     message3(1, "", "Please Wait", "");
     const int r = read_in_data(qv_ctemp3, QV_NONE);
-    if (r == -1) {
-        beep(3000);
-        message1(1, "Press", "Space Bar", "to Continue");
-        message3(4, "Could Not Open", "Specified file", "");
-        getch();
-    } else if (r > 0) {
-        beep(3000);
-        message1(1, "Press", "Space Bar", "to Continue");
-        std::snprintf(qv_ctemp1, QV_CTEMP_SIZE, "Line %d", r);
-        message3(4, "An Error occured in", qv_ctemp1, "of input file");
+    if (r != 0) {
+        show_read_failure(r, "");
         getch();
     }
 }

@@ -175,7 +175,36 @@ TEST_F(Csv, FailuresLeaveTheOutputAsItWas) {
     fs::remove(out);
     const fwk_test::RunResult r = run_program({"--csv", dir + "/no/such/folder/y.csv", good});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "faltwerk: cannot write " + dir + "/no/such/folder/y.csv\n");
+    EXPECT_EQ(r.err, "faltwerk: cannot write " + dir +
+                         "/no/such/folder/y.csv: No such file or directory\n");
+}
+
+// The output replaces a file whole, leaves other files alone, and is written
+// straight into a device, which stays one.
+TEST_F(Csv, OutputIsReplacedSafely) {
+    const std::string good = write_file(dir, "rect.fwk", kRect);
+    const std::string out = dir + "/y.csv";
+    std::ofstream(out) << "earlier\n";
+    std::ofstream(out + ".tmp") << "someone else's\n";
+    fs::permissions(out, fs::perms(0640));
+    ASSERT_EQ(run_program({"--csv", out, good}).status, 0);
+    EXPECT_EQ(read_csv(out).size(), 4u * 640 + 1);
+    EXPECT_EQ(fs::status(out).permissions(), fs::perms(0640));
+    std::ifstream other(out + ".tmp");
+    std::string line;
+    std::getline(other, line);
+    EXPECT_EQ(line, "someone else's");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);
+
+    const fwk_test::RunResult r = run_program({"--csv", "/dev/null", good});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    if (fs::exists("/dev/full")) {
+        const fwk_test::RunResult full = run_program({"--csv", "/dev/full", good});
+        EXPECT_EQ(full.status, 1);
+        EXPECT_EQ(full.err, "faltwerk: cannot write /dev/full: No space left on device\n");
+        EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    }
 }
 
 TEST_F(Csv, OptionsThatNeedAScreenAreRefused) {

@@ -11,7 +11,6 @@
 
 #include "files/reader.h"
 #include "function/forms.h"
-#include "screen/panels.h"
 #include "shell/globals.h"
 #include "support/test_support.h"
 
@@ -30,6 +29,12 @@ void fill(fwk_function& f, const Pairs& v, const Pairs& i) {
     f.defined = 1;
 }
 
+bool write_file(const std::string& path, qv_enum2 which) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    const bool ok = write_functions(f, which);
+    return std::fclose(f) == 0 && ok;
+}
+
 std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
@@ -44,9 +49,8 @@ class Writer : public ::testing::Test {
         dir_ = fwk_test::fresh_dir("writer");
     }
     // Writes to a new file of that name; returns the writer's result.
-    int write(const std::string& name, qv_enum2 which) {
-        const std::string path = dir_ + "/" + name;
-        return write_functions(std::fopen(path.c_str(), "w"), path.c_str(), which);
+    bool write(const std::string& name, qv_enum2 which) {
+        return write_file(dir_ + "/" + name, which);
     }
     std::string text(const std::string& name) { return slurp(dir_ + "/" + name); }
     std::string dir_;
@@ -72,15 +76,9 @@ TEST_F(Writer, ExactLines) {
         {QV_BOTH, "s,2.0,2.0\n" + x_lines + "s,1.0,1.0\n" + h_lines + "s,0.0,0.0\n"},
     };
     for (const Case& c : cases) {
-        def_on_screen = 0;
         const std::string name = "out" + std::to_string(c.which) + ".fwk";
-        EXPECT_EQ(write(name, c.which), 0);
+        EXPECT_TRUE(write(name, c.which));
         EXPECT_EQ(text(name), c.expected) << c.which;
-        // Announced in the middle panel, over the definition.
-        EXPECT_EQ(def_on_screen, -1);
-        const std::vector<int> shown = fwk_test::panel_pixels(MESSAGE2);
-        message2(1, "Writing Data to File:", (dir_ + "/" + name).c_str(), "");
-        EXPECT_EQ(shown, fwk_test::panel_pixels(MESSAGE2));
     }
 }
 
@@ -92,13 +90,13 @@ TEST_F(Writer, ReadsBackUnchanged) {
     const Pairs hv{0, 0.5};
     fill(st, xv, xi);
     fill(sl, hv, {});
-    ASSERT_EQ(write("x.fwk", QV_X), 0);
+    ASSERT_TRUE(write("x.fwk", QV_X));
     ASSERT_EQ(read_in_data((dir_ + "/x").c_str(), QV_H), 0);
     EXPECT_EQ(vertex_list(sl), xv);
     EXPECT_EQ(impulse_list(sl), xi);
 
     fill(sl, hv, {});
-    ASSERT_EQ(write("both.fwk", QV_BOTH), 0);
+    ASSERT_TRUE(write("both.fwk", QV_BOTH));
     clear_var(QV_BOTH);
     ASSERT_EQ(read_in_data((dir_ + "/both.fwk").c_str(), QV_BOTH), 0);
     EXPECT_EQ(vertex_list(st), xv);
@@ -107,39 +105,61 @@ TEST_F(Writer, ReadsBackUnchanged) {
     EXPECT_EQ(impulse_list(sl), Pairs{});
 }
 
-// A function of 1200 or more vertices is saved, and kept, with its first 1199.
-TEST_F(Writer, LongFunctionsAreCutTo1199Vertices) {
-    struct Case {
-        int vertices, kept;
-    };
-    for (const Case c : {Case{1198, 1198}, Case{1199, 1199}, Case{1200, 1199}, Case{1280, 1199}}) {
+// Every vertex is written, up to the 1300 the reader takes, and the record is
+// left as it was.
+TEST_F(Writer, LongFunctionsAreWrittenWhole) {
+    for (const int vertices : {1199, 1200, 1280, 1300}) {
         Pairs v;
-        for (int k = 0; k < c.vertices; ++k) {
+        for (int k = 0; k < vertices; ++k) {
             v.push_back((k - 800) / 400.0);  // exact in 15 decimals
             v.push_back(k % 2 ? 0.5 : -0.5);
         }
         fill(st, v, {0.5, 1});
         fill(sl, v, {});
-        ASSERT_EQ(write("long.fwk", QV_BOTH), 0);
-        EXPECT_EQ(st.vertices, c.kept) << c.vertices;
-        EXPECT_EQ(sl.vertices, c.kept) << c.vertices;
-        const Pairs first(v.begin(), v.begin() + 2 * c.kept);
+        ASSERT_TRUE(write("long.fwk", QV_BOTH));
+        EXPECT_EQ(vertex_list(st), v) << vertices;
+        EXPECT_EQ(vertex_list(sl), v) << vertices;
         clear_var(QV_BOTH);
-        ASSERT_EQ(read_in_data((dir_ + "/long.fwk").c_str(), QV_BOTH), 0) << c.vertices;
-        EXPECT_EQ(vertex_list(st), first) << c.vertices;
-        EXPECT_EQ(vertex_list(sl), first) << c.vertices;
+        ASSERT_EQ(read_in_data((dir_ + "/long.fwk").c_str(), QV_BOTH), 0) << vertices;
+        EXPECT_EQ(vertex_list(st), v) << vertices;
+        EXPECT_EQ(vertex_list(sl), v) << vertices;
         EXPECT_EQ(st.impnum, 1);
     }
 }
 
-// A file that could not be written whole is not reported as saved.
-TEST_F(Writer, FailuresAreReported) {
+// An impulse area keeps the fixed form where that reads back as the same
+// number; any other area is written so that it does, on a line the reader
+// takes whole.
+TEST_F(Writer, EveryAreaReadsBackExactly) {
+    struct Case {
+        double area;
+        bool fixed;
+    };
+    const Case cases[] = {
+        {2.5, true},      {-0.1, true},      {1e29, true},   {1e-15, true},
+        {1.0 / 3, false}, {1.5e29, false},     {-1e300, false}, {1e-16, false},
+        {-4.9e-324, false}, {0.1 + 0.2, false},
+    };
+    for (const Case& c : cases) {
+        fill(st, {}, {0.25, c.area});
+        ASSERT_TRUE(write("area.fwk", QV_X));
+        std::istringstream lines(text("area.fwk"));
+        std::string line;
+        while (std::getline(lines, line)) EXPECT_LE(line.size(), 78u) << line;
+        char fixed[64];
+        std::snprintf(fixed, sizeof fixed, "%30.15lf", c.area);
+        EXPECT_EQ(text("area.fwk").find(fixed) != std::string::npos, c.fixed) << c.area;
+        clear_var(QV_X);
+        ASSERT_EQ(read_in_data((dir_ + "/area.fwk").c_str(), QV_X), 0) << c.area;
+        EXPECT_EQ(impulse_list(st), (Pairs{0.25, c.area})) << c.area;
+    }
+}
+
+TEST_F(Writer, NothingToWriteIsAFailure) {
     fill(st, {-2, 0, 2, 0}, {});
-    EXPECT_EQ(write("nothing.fwk", QV_NONE), -1);
+    EXPECT_FALSE(write("nothing.fwk", QV_NONE));
     EXPECT_EQ(text("nothing.fwk"), "");
-    std::FILE* full = std::fopen("/dev/full", "w");
-    if (full == nullptr) GTEST_SKIP() << "no /dev/full";
-    EXPECT_EQ(write_functions(full, "/dev/full", QV_X), -1);
+    EXPECT_FALSE(write_functions(nullptr, QV_X));
 }
 
 // Every example file reads without a refusal, defines its functions, passes
@@ -161,7 +181,7 @@ TEST(Examples, ReadCheckedAndInTheWritersForm) {
         ASSERT_EQ(read_in_data(path.c_str(), QV_BOTH), 0) << name;
         EXPECT_TRUE(st.defined && sl.defined) << name;
         EXPECT_GT(st.vertices + st.impnum, 0) << name;
-        EXPECT_EQ(write_functions(std::fopen(out.c_str(), "w"), out.c_str(), which), 0);
+        EXPECT_TRUE(write_file(out, which));
         EXPECT_EQ(slurp(out), original) << name;
         EXPECT_NE(readme.find("`" + name + "`"), std::string::npos)
             << name << " is not in README.md";

@@ -42,8 +42,8 @@ TEST(DefineMenu, Keys) {
 }
 
 TEST(DefineMenu, TheDispatcherReturnsToTheMainMenu) {
-    // The screens still to come lead straight back to the menu.
-    fwk_test::start({"-md"}, "afm<esc>sx<esc><esc>");
+    // Escape leads back from every screen.
+    fwk_test::start({"-md"}, "a<esc>f<esc>m<esc>sx<esc><esc>");
     ASSERT_EQ(display_menu, QV_DEFINE);
     define_functions();
     EXPECT_EQ(display_menu, QV_MAIN);
