@@ -1,5 +1,7 @@
 #include "files/reader.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -159,6 +161,12 @@ int read_in_data(const char* file_name, qv_enum2 which) {
     def_on_screen = -1;
     std::FILE* file = std::fopen(name.data(), "r");
     if (file == nullptr) return -1;
+    // A folder opens for reading here but holds no lines: it is no file.
+    struct stat st;
+    if (::fstat(::fileno(file), &st) != 0 || S_ISDIR(st.st_mode)) {
+        std::fclose(file);
+        return -1;
+    }
     message2(1, "Reading Data From File:", name.data(), "");
 
     Reading r{file};

@@ -288,19 +288,12 @@ bool act(editor& e, int k) {
         move_cursor(e, getch());
         return true;
     }
+    if (k >= '1' && k <= '9') {
+        e.step = k - '0';
+        e.redraw = true;
+        return true;
+    }
     switch (std::toupper(k)) {
-        case '1':
-        case '2':
-        case '3':
-        case '4':
-        case '5':
-        case '6':
-        case '7':
-        case '8':
-        case '9':
-            e.step = k - '0';
-            e.redraw = true;
-            break;
         case 'E':
             enter_vertex(e);
             break;

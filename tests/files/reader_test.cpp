@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,17 @@ TEST_F(Reader, OpensTheExtendedNameAndSaysSo) {
         message2(1, exists ? "Reading Data From File:" : "Attempting to Open File:", path.c_str(),
                  "");
         EXPECT_EQ(shown, fwk_test::panel_pixels(MESSAGE2)) << exists;
+    }
+}
+
+// A folder is not read as a file, with or without the extension added.
+TEST_F(Reader, AFolderDoesNotOpen) {
+    std::filesystem::create_directories(dir_ + "/folder.fwk");
+    fwk_test::set_function_flat(st, {-2, 0.5, 2, 0.5});
+    for (const std::string name : {"/folder", "/folder.fwk", ""}) {
+        EXPECT_EQ(read_in_data((dir_ + name).c_str(), QV_X), -1) << name;
+        EXPECT_EQ(st.defined, 1) << name;
+        EXPECT_EQ(st.vertices, 2) << name;
     }
 }
 
