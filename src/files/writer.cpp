@@ -16,33 +16,38 @@ constexpr int kImpulseCapacity = FWK_MAX_IMPULSES / 2;
 // time, the line break included.
 constexpr std::size_t kReadableLine = 78;
 
-// The fixed form where it holds the area: its text reads back as the very
-// same number and the line stays within what the reader takes. Otherwise 17
-// significant digits, which always read back exactly.
-void format_area(double area, char (&out)[64]) {
-    std::snprintf(out, sizeof out, "%30.15lf", area);
-    // "i," + time + "," + area must fit the reader's line.
-    const bool fits = 2 + 30 + 1 + std::strlen(out) <= kReadableLine;
-    if (fits && std::strtod(out, nullptr) == area) return;
-    std::snprintf(out, sizeof out, "%30.17g", area);
-}
-
-bool write_body(std::FILE* file, const fwk_function& f) {
-    bool ok = true;
-    const int vertices = std::clamp<int>(f.vertices, 0, kVertexCapacity);
-    for (int k = 0; k < vertices; ++k)
-        ok &= std::fprintf(file, "v,%30.15lf,%30.15lf\n", f.corner_hi[2 * k],
-                           f.corner_hi[2 * k + 1]) > 0;
-    const int impulses = std::clamp<int>(f.impnum, 0, kImpulseCapacity);
-    char area[64];
-    for (int k = 0; k < impulses; ++k) {
-        format_area(f.impl_hi[2 * k + 1], area);
-        ok &= std::fprintf(file, "i,%30.15lf,%s\n", f.impl_hi[2 * k], area) > 0;
+// A number in the fixed form "%30.15lf" where that holds it: its text reads
+// back as the very same number, and a line of two such numbers stays within
+// what the reader takes. Otherwise 17 significant digits, which always read
+// back exactly.
+struct number_text {
+    char text[64];
+    explicit number_text(double v) {
+        std::snprintf(text, sizeof text, "%30.15lf", v);
+        const bool fits = 2 + 30 + 1 + std::strlen(text) <= kReadableLine;
+        if (!fits || std::strtod(text, nullptr) != v)
+            std::snprintf(text, sizeof text, "%30.17g", v);
     }
+};
+
+bool write_pairs(std::FILE* file, char kind, const double* pairs, int count) {
+    bool ok = true;
+    for (int k = 0; k < count; ++k)
+        ok &= std::fprintf(file, "%c,%s,%s\n", kind, number_text(pairs[2 * k]).text,
+                           number_text(pairs[2 * k + 1]).text) > 0;
     return ok;
 }
 
-bool write_line(std::FILE* file, const char* text) { return std::fputs(text, file) >= 0; }
+bool write_body(std::FILE* file, const fwk_function& f) {
+    const bool vertices_ok =
+        write_pairs(file, 'v', f.corner_hi, std::clamp<int>(f.vertices, 0, kVertexCapacity));
+    return write_pairs(file, 'i', f.impl_hi, std::clamp<int>(f.impnum, 0, kImpulseCapacity)) &&
+           vertices_ok;
+}
+
+bool write_line(std::FILE* file, const char* text) {
+    return std::fputs(text, file) >= 0;
+}
 
 }  // namespace
 

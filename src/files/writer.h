@@ -6,12 +6,12 @@
 #include "shell/globals.h"
 
 // Writes the lines of x (QV_X), h (QV_H) or both (QV_BOTH) into file: every
-// vertex and every impulse, the records unchanged. Vertices and the impulses'
-// times are written in the fixed form "%30.15lf"; an impulse area too,
-// unless that form would not read back as the same number (a huge or a tiny
-// area), which is then written with 17 significant digits. The caller checks
-// beforehand that the functions are defined. False when a write failed or
-// which names nothing to write. The file is neither flushed nor closed.
+// vertex and every impulse, the records unchanged. Numbers are written in
+// the fixed form "%30.15lf" wherever that reads back as the same number, and
+// otherwise with 17 significant digits, so that what is read back is exactly
+// what was saved. The caller checks beforehand that the functions are
+// defined. False when a write failed or which names nothing to write. The
+// file is neither flushed nor closed.
 bool write_functions(std::FILE* file, qv_enum2 which);
 
 enum class save_result { saved, not_opened, not_written };

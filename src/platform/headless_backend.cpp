@@ -21,7 +21,10 @@ void HeadlessBackend::close() {
 
 void HeadlessBackend::present(const uint8_t* pixels) { shown_ = pixels; }
 
-void HeadlessBackend::blocking_read() { snapshot(); }
+void HeadlessBackend::blocking_read() {
+    if (key_wait_hook_ && shown_) key_wait_hook_(shown_);
+    snapshot();
+}
 
 void HeadlessBackend::snapshot() {
     if (snap_dir_.empty() || !shown_) return;

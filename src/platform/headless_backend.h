@@ -8,7 +8,9 @@
 // now_ms, sleep_ms.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
@@ -38,6 +40,11 @@ class HeadlessBackend : public Backend {
     const std::vector<ToneEvent>& tones() const { return tones_; }
     void clear_tones() { tones_.clear(); }
     int snapshots_written() const { return snap_count_; }
+    // Called with the visible page each time the program waits for a key,
+    // so that tests can look at a screen while it waits.
+    void set_key_wait_hook(std::function<void(const uint8_t* pixels)> hook) {
+        key_wait_hook_ = std::move(hook);
+    }
 
    private:
     void snapshot();
@@ -48,6 +55,7 @@ class HeadlessBackend : public Backend {
     std::vector<ToneEvent> tones_;
     int snap_count_ = 0;
     bool open_ = false;
+    std::function<void(const uint8_t*)> key_wait_hook_;
 };
 
 }  // namespace fwk

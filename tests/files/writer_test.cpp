@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -64,7 +65,7 @@ TEST_F(Writer, ExactLines) {
         "v,             0.500000000000000,            -1.000000000000000\n"
         "i,             0.250000000000000,            -3.500000000000000\n";
     const std::string h_lines =
-        "v,             1.000000000000000,             0.333333333333333\n"
+        "v,             1.000000000000000,           0.33333333333333331\n"  // 1/3 needs 17 digits
         "i,             0.000000000000000,            50.000000000000000\n";
     struct Case {
         qv_enum2 which;
@@ -127,31 +128,33 @@ TEST_F(Writer, LongFunctionsAreWrittenWhole) {
     }
 }
 
-// An impulse area keeps the fixed form where that reads back as the same
-// number; any other area is written so that it does, on a line the reader
-// takes whole.
-TEST_F(Writer, EveryAreaReadsBackExactly) {
+// A number keeps the fixed form where that reads back as the same number;
+// any other is written so that it does, on a line the reader takes whole.
+// Areas are free, so they reach the extremes.
+TEST_F(Writer, EveryNumberReadsBackExactly) {
     struct Case {
-        double area;
+        double number;
         bool fixed;
     };
     const Case cases[] = {
-        {2.5, true},      {-0.1, true},      {1e29, true},   {1e-15, true},
-        {1.0 / 3, false}, {1.5e29, false},     {-1e300, false}, {1e-16, false},
-        {-4.9e-324, false}, {0.1 + 0.2, false},
+        {2.5, true},     {-0.1, true},    {1e29, true},   {1e-15, true},      {1.0 / 3, false},
+        {1.5e29, false}, {-1e300, false}, {1e-16, false}, {-4.9e-324, false}, {0.1 + 0.2, false},
     };
     for (const Case& c : cases) {
-        fill(st, {}, {0.25, c.area});
-        ASSERT_TRUE(write("area.fwk", QV_X));
-        std::istringstream lines(text("area.fwk"));
+        const bool vertex = std::fabs(c.number) <= 1;
+        const Pairs vertices = vertex ? Pairs{-2, 0, c.number, c.number, 2, 0} : Pairs{};
+        fill(st, vertices, {0.25, c.number});
+        ASSERT_TRUE(write("number.fwk", QV_X));
+        std::istringstream lines(text("number.fwk"));
         std::string line;
         while (std::getline(lines, line)) EXPECT_LE(line.size(), 78u) << line;
-        char fixed[64];
-        std::snprintf(fixed, sizeof fixed, "%30.15lf", c.area);
-        EXPECT_EQ(text("area.fwk").find(fixed) != std::string::npos, c.fixed) << c.area;
+        char impulse_line[96];
+        std::snprintf(impulse_line, sizeof impulse_line, "\ni,%30.15lf,%30.15lf\n", 0.25, c.number);
+        EXPECT_EQ(text("number.fwk").find(impulse_line) != std::string::npos, c.fixed) << c.number;
         clear_var(QV_X);
-        ASSERT_EQ(read_in_data((dir_ + "/area.fwk").c_str(), QV_X), 0) << c.area;
-        EXPECT_EQ(impulse_list(st), (Pairs{0.25, c.area})) << c.area;
+        ASSERT_EQ(read_in_data((dir_ + "/number.fwk").c_str(), QV_X), 0) << c.number;
+        EXPECT_EQ(vertex_list(st), vertices) << c.number;
+        EXPECT_EQ(impulse_list(st), (Pairs{0.25, c.number})) << c.number;
     }
 }
 

@@ -29,6 +29,7 @@ void set_keys(const std::string& keys) {
 
 void start(const std::vector<std::string>& args, const std::string& keys) {
     fwk::console_reset();
+    backend().set_key_wait_hook(nullptr);
     set_graphics_backend(&backend());
     set_keys(keys);
     std::vector<std::string> all{"faltwerk"};
