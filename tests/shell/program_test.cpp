@@ -133,6 +133,15 @@ struct GoldenRun {
     std::vector<std::pair<int, const char*>> shots;  // snapshot number, reference
 };
 
+// The freehand editor: its start (cursor shown), the impulse entry, a drawing
+// with its read-outs; then, x abandoned, the file menu and the refusal to
+// save both.
+const char* const kEditorKeys =
+    "ax<poll 1><up><up><up>e<right><right><right><right><right><right>e"
+    "<down><down><down><down><down><down>z<right><right><right><right>e"
+    "<right><right><right><right><right><right><right><right>i2.5<enter>"
+    "<right><right><right><poll 1>3<esc>f6 <esc><esc>qq";
+
 TEST(Program, GoldenScreens) {
     const std::string examples = FWK_EXAMPLES_DIR;
     const GoldenRun runs[] = {
@@ -167,6 +176,12 @@ TEST(Program, GoldenScreens) {
           {28, "shape_sinc.png"}}},
         {{"--keys", "hf<esc>qq", "-mm", examples + "/pulse_and_exponential.fwk"},
          {{3, "axis_frequency.png"}}},
+        {{"--keys", kEditorKeys, "-md", examples + "/pulse_and_exponential.fwk"},
+         {{3, "editor_start.png"},
+          {35, "editor_impulse.png"},
+          {42, "editor_drawing.png"},
+          {45, "file_menu.png"},
+          {46, "file_sorry.png"}}},
     };
     for (const GoldenRun& run : runs) {
         const std::string dir = fwk_test::fresh_dir("golden");
