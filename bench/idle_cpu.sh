@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # CPU the program uses while it waits for a key in the real window under
-# Xvfb: at a menu (blocked in a key read) and in a number entry (the cursor
-# blinking, the keyboard polled). Reads the process's user and system time
-# from /proc before and after a quiet stretch.
+# Xvfb: at a menu (blocked in a key read), in a number entry (the cursor
+# blinking, the keyboard polled) and in the freehand editor (its cross
+# blinking). Reads the process's user and system time from /proc before and
+# after a quiet stretch.
 # Usage: bench/idle_cpu.sh path/to/faltwerk [seconds]
 set -euo pipefail
 bin=${1:?usage: idle_cpu.sh path/to/faltwerk [seconds]}
@@ -34,3 +35,4 @@ measure() {
 
 measure "define menu waiting for a key" -md
 measure "number entry with its cursor blinking" -md --keys "sxr5"
+measure "freehand editor with its cursor blinking" -md --keys "ax"

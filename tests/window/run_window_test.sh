@@ -6,7 +6,8 @@
 #
 # FALTWERK  the program. Checked: start-up without a display fails with the
 #           fatal message; the information screen, the main menu, the red
-#           panel after an invalid key, a standard shape defined by keys,
+#           panel after an invalid key, a standard shape defined by keys, a
+#           function drawn freehand and saved through the file menu,
 #           quitting with Q Q; closing the window.
 # KEY_PROBE window_key_probe (built beside this script): the test card's
 #           colours, crisp 4:3 scaling and letterboxing at several window
@@ -429,7 +430,8 @@ LIGHT_RED=FF5555
 
 program_test() {
     echo "# Faltwerk in a window"
-    start faltwerk "$FWK"
+    # In the scratch folder, where the file menu saves.
+    start faltwerk env -C "$tmp" "$FWK"
     local pid=$PID
     if ! find_window "$pid"; then
         fail "faltwerk: no window (see $tmp/faltwerk.err)"
@@ -479,6 +481,35 @@ program_test() {
     xdotool key --delay 50 Return Return Return
     check "define: Enter three times defines x as the pulse" wait_page 480 16 "$LIGHT_RED" 5
     page_is 450 14 "$GREY" "define: the sketch is gone"
+
+    # h drawn freehand: the cross blinks at (40, 51) in exclusive-or over the
+    # grey window (light red); two steps up and E draw a yellow line to
+    # (40, 35); D defines h, shown in light green in window 1.
+    STEP=editor
+    xdotool key --delay 50 a h Right Right Right Right Right
+    local seen= colours=
+    for _ in {1..30}; do
+        shot
+        content_rect
+        seen+=$(page_pixel 43 54)" "
+        colours=$(tr ' ' '\n' <<<"$seen" | sort -u | tr -d '\n')
+        [[ $colours == "$GREY$LIGHT_RED" ]] && break
+    done
+    check "editor: the cross blinks (seen: $seen)" test "$colours" = "$GREY$LIGHT_RED"
+    xdotool key --delay 50 Up Up e
+    check "editor: E draws the line to the vertex in yellow" wait_page 20 43 "$YELLOW" 5
+    STEP=editor-done
+    xdotool key d
+    check "editor: D defines h, drawn in window 1" wait_page 20 43 55FF55 5
+
+    # Saved through the file menu under a name without extension.
+    STEP=save
+    xdotool key --delay 50 f 5 d r a w n Return
+    check "file menu: h saved as drawn.fwk" wait_for_line "$tmp/drawn.fwk" "s,0.0,0.0" 5
+    check "file menu: the file starts with its header" \
+        test "$(head -c 10 "$tmp/drawn.fwk")" = "s,1.0,1.0"
+    xdotool key Escape
+    sleep 0.3
     xdotool key Escape
 
     xdotool key q
