@@ -1,7 +1,8 @@
 #include "files/writer.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "platform/replace_file.h"
@@ -14,27 +15,54 @@ constexpr int kVertexCapacity = FWK_MAX_VALUES / 2;
 constexpr int kImpulseCapacity = FWK_MAX_IMPULSES / 2;
 // Longest line the reader takes in one piece: it reads 79 characters at a
 // time, the line break included.
-constexpr std::size_t kReadableLine = 78;
+constexpr int kReadableLine = 78;
 
-// A number in the fixed form "%30.15lf" where that holds it: its text reads
-// back as the very same number, and a line of two such numbers stays within
-// what the reader takes. Otherwise 17 significant digits, which always read
+// Width of each number's field, as "%30.15lf" and "%30.17g" make it.
+constexpr int kField = 30;
+
+// Writes v right-aligned in its field at out and returns the end: in the
+// fixed form "%30.15lf" where that holds it (its text reads back as the very
+// same number, and a line of two such numbers stays within what the reader
+// takes), otherwise with 17 significant digits ("%30.17g"), which always read
 // back exactly.
-struct number_text {
-    char text[64];
-    explicit number_text(double v) {
-        std::snprintf(text, sizeof text, "%30.15lf", v);
-        const bool fits = 2 + 30 + 1 + std::strlen(text) <= kReadableLine;
-        if (!fits || std::strtod(text, nullptr) != v)
-            std::snprintf(text, sizeof text, "%30.17g", v);
+char* put_number(char* out, double v) {
+    char digits[64];
+    std::to_chars_result r{};
+    // A number this large has too many digits before the point anyway.
+    bool fixed = std::fabs(v) < 1e30;
+    if (fixed) {
+        r = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, 15);
+        const int length = static_cast<int>(r.ptr - digits);
+        double back = 0;
+        fixed = r.ec == std::errc() && 2 + kField + 1 + std::max(length, kField) <= kReadableLine &&
+                std::from_chars(digits, r.ptr, back).ec == std::errc() && back == v;
     }
-};
+    if (!fixed)
+        r = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::general, 17);
+    const int length = static_cast<int>(r.ptr - digits);
+    if (length < kField) {
+        std::memset(out, ' ', static_cast<std::size_t>(kField - length));
+        out += kField - length;
+    }
+    std::memcpy(out, digits, static_cast<std::size_t>(length));
+    return out + length;
+}
 
+// "v" or "i" lines: the kind, then t and the value or area.
 bool write_pairs(std::FILE* file, char kind, const double* pairs, int count) {
     bool ok = true;
-    for (int k = 0; k < count; ++k)
-        ok &= std::fprintf(file, "%c,%s,%s\n", kind, number_text(pairs[2 * k]).text,
-                           number_text(pairs[2 * k + 1]).text) > 0;
+    char line[160];
+    for (int k = 0; k < count; ++k) {
+        char* p = line;
+        *p++ = kind;
+        *p++ = ',';
+        p = put_number(p, pairs[2 * k]);
+        *p++ = ',';
+        p = put_number(p, pairs[2 * k + 1]);
+        *p++ = '\n';
+        const std::size_t length = static_cast<std::size_t>(p - line);
+        ok &= std::fwrite(line, 1, length, file) == length;
+    }
     return ok;
 }
 
