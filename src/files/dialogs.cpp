@@ -4,6 +4,7 @@
 
 #include "files/reader.h"
 #include "files/writer.h"
+#include "function/define.h"
 #include "function/plots.h"
 #include "platform/graphics.h"
 #include "screen/definition.h"
@@ -188,8 +189,7 @@ void to_from_files_menu() {
             break;
         case 'C':
         case 'c':
-            draw_edit_windows_no3();
-            press_space_to_continue();
+            clear_menu_and_wait();
             break;
         case kEscape:
             display_menu = QV_DEFINE;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "function/define.h"
 #include "function/forms.h"
 #include "function/plots.h"
 #include "platform/console.h"
@@ -250,6 +251,7 @@ void enter_impulse(editor& e) {
     e.icount += 2;
 }
 
+// C: the other windows over the menu, the drawing in window 1 kept.
 void clear_menu(editor& e) {
     draw_edit_windows_no13();
     press_space_to_continue();
@@ -323,48 +325,6 @@ bool act(editor& e, int k) {
     return true;
 }
 
-// The first menu: which function is drawn. False after Escape.
-bool choose_function() {
-    for (;;) {
-        apage = vpage = 0;
-        setactivepage(0);
-        setvisualpage(0);
-        const menu_line lines[] = {
-            {1, "   Draw Arbitrary Function Menu  "},
-            {2, "---------------------------------"},
-            {4, tf("X - Define x(t)", "X - Define x(f)")},
-            {6, tf("H - Define h(t)", "H - Define h(f)")},
-            {8, "C - Clear this window from screen"},
-            {10, "Esc Abort definition"},
-        };
-        draw_menu_lines(1, lines);
-        message1(1, "Press", "X, H, C", "or Escape Key");
-        message3(1, "", "", "");
-        int k = getch();
-        if (k == 0) k = 0x100 | getch();  // an extended key is never valid here
-        switch (k) {
-            case 'X':
-            case 'x':
-                on_top = QV_X;
-                return true;
-            case 'H':
-            case 'h':
-                on_top = QV_H;
-                return true;
-            case 'C':
-            case 'c':
-                draw_edit_windows_no3();
-                press_space_to_continue();
-                break;
-            case kEscape:
-                return false;
-            default:
-                invalid_key();
-                break;
-        }
-    }
-}
-
 void drawing_loop(editor& e) {
     while (!e.done) {
         if (e.redraw) {
@@ -389,7 +349,7 @@ void drawing_loop(editor& e) {
 }  // namespace
 
 void draw_arbitrary() {
-    if (!choose_function()) return;
+    if (!choose_function_to_define("   Draw Arbitrary Function Menu  ")) return;
     editor e(on_top == QV_X ? st : sl);
     draw_edit_windows_no3();
     message3(1, "", "", "");

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "function/define.h"
 #include "function/plots.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -17,45 +18,10 @@ void (*const kShapeRoutines[])() = {impulse, square, triangle, step, ramp, expon
 
 bool is_shape_state(qv_enum1 s) { return s >= QV_DRAW_IMPULSE && s <= QV_DRAW_SINC; }
 
-// Which function to define. False after Escape.
-bool choose_function() {
-    for (;;) {
-        apage = vpage = 0;
-        setactivepage(0);
-        setvisualpage(0);
-        const menu_line lines[] = {
-            {1, "     Standard Functions Menu     "},
-            {2, "---------------------------------"},
-            {4, tf("X - Define x(t)", "X - Define x(f)")},
-            {6, tf("H - Define h(t)", "H - Define h(f)")},
-            {8, "C - Clear this window from screen"},
-            {10, "Esc Abort definition"},
-        };
-        draw_menu_lines(1, lines);
-        message1(1, "Press", "X, H, C", "or Escape Key");
-        message3(1, "", "", "");
-        const int c = getch();
-        switch (c) {
-            case 'X': case 'x': on_top = QV_X; return true;
-            case 'H': case 'h': on_top = QV_H; return true;
-            case 'C': case 'c':
-                draw_edit_windows_no3();
-                press_space_to_continue();
-                break;
-            case kEscape: return false;
-            case 0:
-                getch();  // the scan code of an extended key
-                invalid_key();
-                break;
-            default: invalid_key(); break;
-        }
-    }
-}
-
 }  // namespace
 
 void predefined_functions() {
-    if (!choose_function()) return;
+    if (!choose_function_to_define("     Standard Functions Menu     ")) return;
     draw_edit_windows_no3();
     message3(1, "", "", "");
     while (display_menu != QV_DEFINE) {
