@@ -37,13 +37,6 @@ bool panel3_red() {
     return count_colour(0, 481, 311, 638, 348, 4) > 3000;
 }
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The dialogs take names relative to the working folder: each test works in
 // a fresh one.
 class FileDialogs : public ::testing::Test {
@@ -318,7 +311,7 @@ TEST_F(FileDialogs, AFullDiskKeepsTheOldFile) {
     if (::mount("faltwerk-test", "full", "tmpfs", 0, "size=64k") != 0)
         GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
     std::ofstream("full/curve.fwk") << "s,1.0,1.0\nv,-2,0\nv,2,0\ns,0.0,0.0\n";
-    const std::string old = slurp("full/curve.fwk");
+    const std::string old = fwk_test::slurp("full/curve.fwk");
     {
         std::ofstream filler("full/filler", std::ios::binary);
         const std::string block(4096, 'f');
@@ -331,7 +324,7 @@ TEST_F(FileDialogs, AFullDiskKeepsTheOldFile) {
     const bool beeped = fwk_test::beeped();
     const bool showed =
         panels.showed(4, "Could Not Write", "Specified File", "Press SPACE BAR to continue");
-    const std::string kept = slurp("full/curve.fwk");
+    const std::string kept = fwk_test::slurp("full/curve.fwk");
     const auto left = std::distance(fs::directory_iterator("full"), fs::directory_iterator());
     ::umount("full");
     EXPECT_TRUE(fwk::console_script_empty());

@@ -36,13 +36,6 @@ bool write_file(const std::string& path, qv_enum2 which) {
     return std::fclose(f) == 0 && ok;
 }
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class Writer : public ::testing::Test {
    protected:
     void SetUp() override {
@@ -53,7 +46,7 @@ class Writer : public ::testing::Test {
     bool write(const std::string& name, qv_enum2 which) {
         return write_file(dir_ + "/" + name, which);
     }
-    std::string text(const std::string& name) { return slurp(dir_ + "/" + name); }
+    std::string text(const std::string& name) { return fwk_test::slurp(dir_ + "/" + name); }
     std::string dir_;
 };
 
@@ -170,14 +163,14 @@ TEST_F(Writer, NothingToWriteIsAFailure) {
 TEST(Examples, ReadCheckedAndInTheWritersForm) {
     fwk_test::start();
     const std::string out = fwk_test::fresh_dir("examples") + "/again.fwk";
-    const std::string readme = slurp(std::string(FWK_EXAMPLES_DIR) + "/README.md");
+    const std::string readme = fwk_test::slurp(std::string(FWK_EXAMPLES_DIR) + "/README.md");
     std::vector<std::filesystem::path> files;
     for (const auto& e : std::filesystem::directory_iterator(FWK_EXAMPLES_DIR))
         if (e.path().extension() == ".fwk") files.push_back(e.path());
     ASSERT_GE(files.size(), 6u);
     for (const auto& path : files) {
         const std::string name = path.filename().string();
-        const std::string original = slurp(path.string());
+        const std::string original = fwk_test::slurp(path.string());
         // Read for both, a one-function file gives x and h the same function.
         const qv_enum2 which = original.rfind("s,2.0,2.0\n", 0) == 0 ? QV_BOTH : QV_X;
         clear_var(QV_BOTH);
@@ -185,7 +178,7 @@ TEST(Examples, ReadCheckedAndInTheWritersForm) {
         EXPECT_TRUE(st.defined && sl.defined) << name;
         EXPECT_GT(st.vertices + st.impnum, 0) << name;
         EXPECT_TRUE(write_file(out, which));
-        EXPECT_EQ(slurp(out), original) << name;
+        EXPECT_EQ(fwk_test::slurp(out), original) << name;
         EXPECT_NE(readme.find("`" + name + "`"), std::string::npos)
             << name << " is not in README.md";
         // A refusal would show the error panel and take this key.

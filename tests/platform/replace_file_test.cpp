@@ -21,13 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 void put(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
@@ -49,7 +42,7 @@ TEST(ReplaceFile, NewAndExistingFiles) {
     const std::string dir = fwk_test::fresh_dir("replace");
     const std::string path = dir + "/out.fwk";
     ASSERT_EQ(replace_with(path, "first\n"), 0);
-    EXPECT_EQ(slurp(path), "first\n");
+    EXPECT_EQ(fwk_test::slurp(path), "first\n");
     const mode_t mask = ::umask(0);
     ::umask(mask);
     EXPECT_EQ(fs::status(path).permissions(), fs::perms(0666 & ~mask));
@@ -59,9 +52,9 @@ TEST(ReplaceFile, NewAndExistingFiles) {
     fs::permissions(path, fs::perms(0604));
     put(path + ".tmp", "not ours");
     ASSERT_EQ(replace_with(path, "second\n"), 0);
-    EXPECT_EQ(slurp(path), "second\n");
+    EXPECT_EQ(fwk_test::slurp(path), "second\n");
     EXPECT_EQ(fs::status(path).permissions(), fs::perms(0604));
-    EXPECT_EQ(slurp(path + ".tmp"), "not ours");
+    EXPECT_EQ(fwk_test::slurp(path + ".tmp"), "not ours");
     EXPECT_EQ(entries(dir), 2u);
 }
 
@@ -94,7 +87,7 @@ TEST(ReplaceFile, FailuresLeaveTheTargetAsItWas) {
         },
         &error));
     EXPECT_EQ(error, EIO);
-    EXPECT_EQ(slurp(path), "old contents\n");
+    EXPECT_EQ(fwk_test::slurp(path), "old contents\n");
     EXPECT_EQ(entries(dir), 3u);  // keep.fwk, folder, loop: no temporary file left
 }
 
@@ -109,11 +102,11 @@ TEST(ReplaceFile, LinksAreFollowedAndKept) {
     ASSERT_EQ(replace_with(dir + "/link2.fwk", "through two links"), 0);
     EXPECT_TRUE(fs::is_symlink(dir + "/link.fwk"));
     EXPECT_TRUE(fs::is_symlink(dir + "/link2.fwk"));
-    EXPECT_EQ(slurp(dir + "/real/data.fwk"), "through two links");
+    EXPECT_EQ(fwk_test::slurp(dir + "/real/data.fwk"), "through two links");
 
     ASSERT_EQ(replace_with(dir + "/dangling.fwk", "made"), 0);
     EXPECT_TRUE(fs::is_symlink(dir + "/dangling.fwk"));
-    EXPECT_EQ(slurp(dir + "/real/new.fwk"), "made");
+    EXPECT_EQ(fwk_test::slurp(dir + "/real/new.fwk"), "made");
     EXPECT_EQ(entries(dir + "/real"), 2u);
 }
 
@@ -151,7 +144,7 @@ TEST(ReplaceFile, AFileTheUserMayNotWriteIsRefused) {
     } else {
         EXPECT_EQ(replace_with(path, "forced"), EACCES);
     }
-    EXPECT_EQ(slurp(path), "locked");
+    EXPECT_EQ(fwk_test::slurp(path), "locked");
     EXPECT_EQ(entries(dir), 1u);
 }
 
@@ -170,7 +163,7 @@ TEST(ReplaceFile, AFullDiskKeepsTheOldFile) {
         for (int k = 0; k < 64 && filler; ++k) filler << block;
     }
     const int error = replace_with(path, std::string(20000, 'n'));
-    const std::string kept = slurp(path);
+    const std::string kept = fwk_test::slurp(path);
     const std::size_t files = entries(dir);
     ::umount(dir.c_str());
     EXPECT_EQ(error, ENOSPC);

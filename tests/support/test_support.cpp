@@ -120,14 +120,14 @@ std::string quote(const std::string& s) {
     return q + "'";
 }
 
+}  // namespace
+
 std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
-
-}  // namespace
 
 RunResult run_program(const std::vector<std::string>& args) {
     const std::string dir = fresh_dir("run");

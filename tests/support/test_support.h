@@ -54,6 +54,9 @@ struct RunResult {
 // Runs the faltwerk binary with these arguments.
 RunResult run_program(const std::vector<std::string>& args);
 
+// The whole contents of a file; empty when it cannot be read.
+std::string slurp(const std::string& path);
+
 // A fresh empty folder under the test's temporary directory.
 std::string fresh_dir(const std::string& name);
 
