@@ -23,6 +23,7 @@
 #include "function/forms.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "screen/definition.h"
 #include "screen/menu_box.h"
 #include "screen/panels.h"
 #include "shapes/builders.h"
@@ -362,6 +363,22 @@ TEST_F(FileDialogs, FailedReads) {
         // A file that opened emptied x first.
         EXPECT_EQ(st.defined == 1, std::string(c.line_1) == "Could Not Open") << c.name;
     }
+}
+
+// A read that worked puts the definition back in the middle panel, where
+// the reader announced itself.
+TEST_F(FileDialogs, ASuccessfulReadRestoresTheDefinition) {
+    std::ofstream("pulse.fwk")
+        << "s,1.0,1.0\nv,-2,0\nv,0,0\nv,0,1\nv,1,1\nv,1,0\nv,2,0\ns,0.0,0.0\n";
+    fwk_test::start({}, "pulse<enter>");
+    input_from_file(QV_X);
+    EXPECT_TRUE(fwk::console_script_empty());
+    EXPECT_EQ(st.defined, 1);
+    EXPECT_EQ(st.vertices, 6);
+    const std::vector<int> shown = fwk_test::panel_pixels(MESSAGE2);
+    def_on_screen = -1;
+    show_definition(0);
+    EXPECT_EQ(shown, fwk_test::panel_pixels(MESSAGE2));
 }
 
 // Names of any bytes up to the entry's 29 characters: a function saved under
