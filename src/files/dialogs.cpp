@@ -1,6 +1,7 @@
 #include "files/dialogs.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "files/reader.h"
 #include "files/writer.h"
