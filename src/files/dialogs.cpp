@@ -20,12 +20,6 @@ namespace {
 // extension that may be added to it.
 constexpr int kNameBufferSize = 100;
 
-void use_page_zero() {
-    apage = vpage = 0;
-    setactivepage(0);
-    setvisualpage(0);
-}
-
 // The blue rectangle with the lines of a dialog, in the menus' text style.
 void dialog_panel(const menu_line* lines, std::size_t count) {
     draw_menu_lines(1, lines, count);
@@ -68,7 +62,7 @@ bool ask_file_name(bool saving, qv_enum2 which, char* file_name) {
     dialog_panel(lines, std::size(lines));
     message1(1, "Enter", "File Name", "Or Escape Key to Abort");
     message3(1, "", "", "");
-    const int r = grgetse1(max_x / 2 - 130 + 50, max_y / 4 + 19 + 13 * textheight("A"), file_name);
+    const int r = grgetse1(menu_column() + 50, menu_row_y(13), file_name);
     return r != kEscape && r != kEnter;
 }
 

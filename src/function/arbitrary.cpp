@@ -67,14 +67,11 @@ void screen_text_style() {
     setusercharsize(1, 1, T_SIZE + 1, T_SIZE);
 }
 
-int text_column() {
-    return max_x / 2 - 130;
-}
 int screen_row(int line) {
     return max_y / 4 + kScreenTop + line * textheight("A");
 }
 void screen_line(int line, const char* text) {
-    outtextxy(text_column(), screen_row(line), text);
+    outtextxy(menu_column(), screen_row(line), text);
 }
 void screen_line(int line, const std::string& text) {
     screen_line(line, text.c_str());
@@ -128,7 +125,7 @@ void write_readouts(editor& e) {
     char buf[32];
     for (int k = 0; k < kReadouts; ++k) {
         e.shown[k] = fwk_gcvt(r[k].value, r[k].digits, buf);
-        outtextxy(text_column() + kNumberColumn, screen_row(r[k].line), buf);
+        outtextxy(menu_column() + kNumberColumn, screen_row(r[k].line), buf);
     }
 }
 
@@ -138,7 +135,7 @@ void erase_readouts(const editor& e) {
     screen_text_style();
     setcolor(1);
     for (int k = 0; k < kReadouts; ++k)
-        outtextxy(text_column() + kNumberColumn, screen_row(lines[k]), e.shown[k].c_str());
+        outtextxy(menu_column() + kNumberColumn, screen_row(lines[k]), e.shown[k].c_str());
 }
 
 void draw_screen(editor& e) {

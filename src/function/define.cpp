@@ -26,13 +26,6 @@ constexpr menu_line kDefineLines[] = {
     {14, "Esc Return to Main Menu"},
 };
 
-// The define screens draw on page 0 and show it.
-void use_page_zero() {
-    apage = vpage = 0;
-    setactivepage(0);
-    setvisualpage(0);
-}
-
 // Pairs a list can hold, whatever a count claims.
 int bounded(int count, int capacity) { return std::clamp(count, 0, capacity / 2); }
 

@@ -10,9 +10,16 @@ void menu_text_style() {
     settextstyle(SMALL_FONT, HORIZ_DIR, T_SIZE + 1);
 }
 
-void menu_row(int row, const char* text) {
-    outtextxy(max_x / 2 - 130, max_y / 4 + 19 + row * textheight("A"), text);
+void use_page_zero() {
+    apage = vpage = 0;
+    setactivepage(0);
+    setvisualpage(0);
 }
+
+int menu_column() { return max_x / 2 - 130; }
+int menu_row_y(int row) { return max_y / 4 + 19 + row * textheight("A"); }
+
+void menu_row(int row, const char* text) { outtextxy(menu_column(), menu_row_y(row), text); }
 
 void draw_menu_lines(int background, const menu_line* lines, std::size_t count) {
     setfillstyle(SOLID_FILL, background);
@@ -24,9 +31,7 @@ void draw_menu_lines(int background, const menu_line* lines, std::size_t count) 
 
 void read_menu_key(const menu_line* lines, std::size_t count, const char* press_2,
                    const char* press_3) {
-    apage = vpage = 0;
-    setactivepage(0);
-    setvisualpage(0);
+    use_page_zero();
     draw_menu_lines(1, lines, count);
     message1(1, "Press", press_2, press_3);
     show_definition(0);

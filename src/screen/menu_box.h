@@ -9,6 +9,12 @@ struct menu_line {
     const char* text;
 };
 
+// The menus draw on page 0 and show it.
+void use_page_zero();
+// Where line row of the rectangle is written: the menus' text column, and
+// the line's row in the current text style.
+int menu_column();
+int menu_row_y(int row);
 // Small font at size T_SIZE + 1, left-justified, centred on each line.
 void menu_text_style();
 // Line row of the rectangle, at the menu's text column, in the current style.
