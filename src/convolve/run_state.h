@@ -3,6 +3,8 @@
 // begin_convolution; only the level settings in the globals outlive it.
 #pragma once
 
+#include <cstdint>
+
 #include "convolve/core.h"
 #include "shell/globals.h"
 
@@ -36,7 +38,13 @@ struct run_state {
     double iisum_old = 0.0;
 
     // Pacing of the slide: speed as a power of two (0 = the level's own
-    // pace) and the part of a millisecond still owed from earlier steps.
+    // pace) and when the next step is due on the platform clock, in
+    // microseconds.
     int speed_shift = 0;
-    unsigned owed_us = 0;
+    uint64_t due_us = 0;
+    // What the pace report tells: the steps paced, the time they were meant
+    // to take and when the slide began.
+    int paced_steps = 0;
+    uint64_t intended_us = 0;
+    uint64_t slide_start_ms = 0;
 };

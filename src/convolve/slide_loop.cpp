@@ -66,6 +66,7 @@ void set_up_slide(run_state& r) {
 }
 
 void run_slide(run_state& r) {
+    pace_start(r);
     while (r.n < r.nstop && r.quit == 0) {
         if (display_pause == 0) {
             if (display_level != r.old_display_level) level_change_redraw(r);
@@ -76,4 +77,5 @@ void run_slide(run_state& r) {
         }
         slide_controls(r);
     }
+    pace_report(r);
 }

@@ -196,6 +196,11 @@ void ctrlbrk(int (*handler)()) {
 
 namespace fwk {
 
+uint64_t clock_ms() {
+    Backend* b = graphics_backend();
+    return b ? b->now_ms() : 0;
+}
+
 void console_set_script(const std::vector<ScriptToken>& tokens) {
     script.assign(tokens.begin(), tokens.end());
 }

@@ -5,6 +5,7 @@
 // drew is on screen whenever it waits.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/keyscript.h"
@@ -24,6 +25,10 @@ void nosound();
 void ctrlbrk(int (*handler)());
 
 namespace fwk {
+
+// The platform's millisecond clock: real time in a window or a page, the
+// virtual clock of a headless run. 0 before graphics have a backend.
+uint64_t clock_ms();
 
 // Keys to type before any real key.
 void console_set_script(const std::vector<ScriptToken>& tokens);

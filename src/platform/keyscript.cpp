@@ -4,29 +4,36 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/keymap.h"
+
 namespace fwk {
 namespace {
 
-struct NamedKey {
+// A script's key names: characters by their code, extended keys by the
+// shared key map's scan codes.
+struct ScriptName {
     const char* name;
-    int code;
-    bool extended;
+    int code;  // a character code, or 0 for an extended key
+    Key key;
 };
 
-constexpr NamedKey kNamedKeys[] = {
-    {"enter", 13, false}, {"esc", 27, false},  {"bs", 8, false},    {"tab", 9, false},
-    {"space", 32, false}, {"lt", '<', false},  {"up", 72, true},    {"down", 80, true},
-    {"left", 75, true},   {"right", 77, true}, {"home", 71, true},  {"end", 79, true},
-    {"pgup", 73, true},   {"pgdn", 81, true},  {"ins", 82, true},   {"del", 83, true},
-    {"f1", 59, true},     {"f2", 60, true},    {"f3", 61, true},    {"f4", 62, true},
-    {"f5", 63, true},     {"f6", 64, true},    {"f7", 65, true},    {"f8", 66, true},
-    {"f9", 67, true},     {"f10", 68, true},
+constexpr ScriptName kScriptNames[] = {
+    {"enter", 13, Key::None}, {"esc", 27, Key::None},     {"bs", 8, Key::None},
+    {"tab", 9, Key::None},    {"space", 32, Key::None},   {"lt", '<', Key::None},
+    {"up", 0, Key::Up},       {"down", 0, Key::Down},     {"left", 0, Key::Left},
+    {"right", 0, Key::Right}, {"home", 0, Key::Home},     {"end", 0, Key::End},
+    {"pgup", 0, Key::PageUp}, {"pgdn", 0, Key::PageDown}, {"ins", 0, Key::Insert},
+    {"del", 0, Key::Delete},  {"f1", 0, Key::F1},         {"f2", 0, Key::F2},
+    {"f3", 0, Key::F3},       {"f4", 0, Key::F4},         {"f5", 0, Key::F5},
+    {"f6", 0, Key::F6},       {"f7", 0, Key::F7},         {"f8", 0, Key::F8},
+    {"f9", 0, Key::F9},       {"f10", 0, Key::F10},
 };
 
 bool parse_name(const std::string& name, ScriptToken& tok) {
-    for (const NamedKey& k : kNamedKeys) {
+    for (const ScriptName& k : kScriptNames) {
         if (name == k.name) {
-            tok = {ScriptToken::Key, k.code, k.extended, 0};
+            const bool extended = k.key != Key::None;
+            tok = {ScriptToken::Key, extended ? scan_code(k.key) : k.code, extended, 0};
             return true;
         }
     }
@@ -51,8 +58,7 @@ bool parse_name(const std::string& name, ScriptToken& tok) {
 
 }  // namespace
 
-bool parse_key_script(const std::string& text, std::vector<ScriptToken>& out,
-                      std::string& error) {
+bool parse_key_script(const std::string& text, std::vector<ScriptToken>& out, std::string& error) {
     out.clear();
     for (size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);

@@ -12,6 +12,8 @@
 #endif
 
 #include "platform/graphics.h"
+#include "platform/interactive_backend.h"
+#include "platform/keymap.h"
 
 namespace fwk {
 
@@ -54,41 +56,57 @@ bool shows_a_window(const char* driver) {
     return true;
 }
 
-void push_extended(InputEvents& events, int scan) {
-    events.keys.push_back(0);
-    events.keys.push_back(scan);
-}
-
-struct KeyCode {
+// SDL's key symbols for the keys of the shared key map.
+struct SdlKey {
     SDL_Keycode sym;
-    int code;
+    Key key;
 };
 
-// Extended keys and their scan codes.
-constexpr KeyCode kExtendedKeys[] = {
-    {SDLK_UP, 72},  {SDLK_DOWN, 80},   {SDLK_LEFT, 75},     {SDLK_RIGHT, 77},  {SDLK_HOME, 71},
-    {SDLK_END, 79}, {SDLK_PAGEUP, 73}, {SDLK_PAGEDOWN, 81}, {SDLK_INSERT, 82}, {SDLK_DELETE, 83},
-    {SDLK_F1, 59},  {SDLK_F2, 60},     {SDLK_F3, 61},       {SDLK_F4, 62},     {SDLK_F5, 63},
-    {SDLK_F6, 64},  {SDLK_F7, 65},     {SDLK_F8, 66},       {SDLK_F9, 67},     {SDLK_F10, 68},
+constexpr SdlKey kSdlKeys[] = {
+    {SDLK_RETURN, Key::Enter},
+    {SDLK_KP_ENTER, Key::Enter},
+    {SDLK_ESCAPE, Key::Escape},
+    {SDLK_BACKSPACE, Key::Backspace},
+    {SDLK_TAB, Key::Tab},
+    {SDLK_UP, Key::Up},
+    {SDLK_DOWN, Key::Down},
+    {SDLK_LEFT, Key::Left},
+    {SDLK_RIGHT, Key::Right},
+    {SDLK_HOME, Key::Home},
+    {SDLK_END, Key::End},
+    {SDLK_PAGEUP, Key::PageUp},
+    {SDLK_PAGEDOWN, Key::PageDown},
+    {SDLK_INSERT, Key::Insert},
+    {SDLK_DELETE, Key::Delete},
+    {SDLK_F1, Key::F1},
+    {SDLK_F2, Key::F2},
+    {SDLK_F3, Key::F3},
+    {SDLK_F4, Key::F4},
+    {SDLK_F5, Key::F5},
+    {SDLK_F6, Key::F6},
+    {SDLK_F7, Key::F7},
+    {SDLK_F8, Key::F8},
+    {SDLK_F9, Key::F9},
+    {SDLK_F10, Key::F10},
+    {SDLK_F11, Key::F11},
+    {SDLK_PAUSE, Key::Pause},
+    {SDLK_CANCEL, Key::Cancel},
 };
 
-// The keypad's keys as extended keys when Num Lock is off; with it on they
-// type digits through the text event instead.
-constexpr KeyCode kKeypadKeys[] = {
-    {SDLK_KP_8, 72}, {SDLK_KP_2, 80}, {SDLK_KP_4, 75}, {SDLK_KP_6, 77}, {SDLK_KP_7, 71},
-    {SDLK_KP_1, 79}, {SDLK_KP_9, 73}, {SDLK_KP_3, 81}, {SDLK_KP_0, 82}, {SDLK_KP_PERIOD, 83},
-};
-
-// Keys whose code is a control character; the text event never carries them.
-constexpr KeyCode kControlKeys[] = {
-    {SDLK_RETURN, 13}, {SDLK_KP_ENTER, 13}, {SDLK_ESCAPE, 27}, {SDLK_BACKSPACE, 8}, {SDLK_TAB, 9},
+// The keypad's keys with Num Lock off; with it on they type digits through
+// the text event instead.
+constexpr SdlKey kKeypadKeys[] = {
+    {SDLK_KP_8, Key::Up},          {SDLK_KP_2, Key::Down},     {SDLK_KP_4, Key::Left},
+    {SDLK_KP_6, Key::Right},       {SDLK_KP_7, Key::Home},     {SDLK_KP_1, Key::End},
+    {SDLK_KP_9, Key::PageUp},      {SDLK_KP_3, Key::PageDown}, {SDLK_KP_0, Key::Insert},
+    {SDLK_KP_PERIOD, Key::Delete},
 };
 
 template <size_t N>
-int lookup(const KeyCode (&table)[N], SDL_Keycode sym) {
-    for (const KeyCode& k : table)
-        if (k.sym == sym) return k.code;
-    return 0;
+Key lookup(const SdlKey (&table)[N], SDL_Keycode sym) {
+    for (const SdlKey& k : table)
+        if (k.sym == sym) return k.key;
+    return Key::None;
 }
 
 // Sends standard error to /dev/null while alive. Audio libraries complain
@@ -412,70 +430,35 @@ void WindowBackend::handle(const SDL_Event& e, InputEvents& events) {
 void WindowBackend::handle_key(const SDL_Event& e, InputEvents& events) {
     const SDL_Keycode sym = e.key.keysym.sym;
     const Uint16 mod = e.key.keysym.mod;
-    const bool ctrl = (mod & KMOD_CTRL) != 0;
+    const bool ctrl_c = (mod & KMOD_CTRL) != 0 && sym == SDLK_c;
     drop_text_c_ = false;
 
-    if (sym == SDLK_PAUSE || sym == SDLK_CANCEL || (ctrl && sym == SDLK_c)) {
-        if (events.control_break)
-            ++held_breaks_;
-        else
-            events.control_break = true;
-        // Some input methods still send the letter as text; it is not a key.
-        drop_text_c_ = sym == SDLK_c;
-        return;
+    Key key = lookup(kSdlKeys, sym);
+    if (key == Key::None && !(mod & KMOD_NUM)) key = lookup(kKeypadKeys, sym);
+    switch (press_key(key, ctrl_c, events)) {
+        case KeyEffect::ControlBreak:
+            if (events.control_break)
+                ++held_breaks_;
+            else
+                events.control_break = true;
+            // Some input methods still send the letter as text; it is not a key.
+            drop_text_c_ = ctrl_c;
+            break;
+        case KeyEffect::ToggleFullScreen:
+            if (!e.key.repeat) toggle_fullscreen();
+            break;
+        case KeyEffect::None:
+            break;
     }
-    if (sym == SDLK_F11) {
-        if (!e.key.repeat) toggle_fullscreen();
-        return;
-    }
-    if (const int code = lookup(kControlKeys, sym)) {
-        events.keys.push_back(code);
-        return;
-    }
-    int scan = lookup(kExtendedKeys, sym);
-    if (!scan && !(mod & KMOD_NUM)) scan = lookup(kKeypadKeys, sym);
-    if (scan) push_extended(events, scan);
 }
 
 void WindowBackend::handle_text(const char* utf8, InputEvents& events) {
-    const auto* s = reinterpret_cast<const unsigned char*>(utf8);
     if (drop_text_c_ && (std::strcmp(utf8, "c") == 0 || std::strcmp(utf8, "C") == 0)) {
         drop_text_c_ = false;
         return;
     }
     drop_text_c_ = false;
-    // Decode UTF-8; printable code points below 256 are the Latin-1 character
-    // codes getch delivers, anything else has no code and is dropped.
-    while (*s) {
-        uint32_t cp = 0;
-        int extra = 0;
-        if (*s < 0x80) {
-            cp = *s;
-        } else if ((*s & 0xE0) == 0xC0) {
-            cp = *s & 0x1F;
-            extra = 1;
-        } else if ((*s & 0xF0) == 0xE0) {
-            cp = *s & 0x0F;
-            extra = 2;
-        } else if ((*s & 0xF8) == 0xF0) {
-            cp = *s & 0x07;
-            extra = 3;
-        } else {
-            ++s;  // a stray continuation byte
-            continue;
-        }
-        ++s;
-        bool valid = true;
-        for (int i = 0; i < extra; ++i, ++s) {
-            if ((*s & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            cp = (cp << 6) | (*s & 0x3F);
-        }
-        const bool printable = (cp >= 32 && cp < 127) || (cp >= 160 && cp < 256);
-        if (valid && printable) events.keys.push_back(static_cast<int>(cp));
-    }
+    type_text(utf8, events);
 }
 
 void WindowBackend::tone(int hz) {
@@ -489,6 +472,10 @@ uint64_t WindowBackend::now_ms() {
 
 void WindowBackend::sleep_ms(int ms) {
     if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+}
+
+std::unique_ptr<Backend> make_interactive_backend() {
+    return std::make_unique<WindowBackend>();
 }
 
 }  // namespace fwk

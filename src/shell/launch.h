@@ -16,6 +16,8 @@ struct launch_options {
     // --csv OUT: write the convolution's numbers to OUT and end, no window.
     std::string csv_out;
     std::vector<fwk::ScriptToken> keys;
+    // --report-pace: each slide's intended and actual time on standard error.
+    bool report_pace = false;
     std::vector<std::string> program_args;  // the program's name first
 };
 

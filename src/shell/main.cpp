@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "convolve/csv_export.h"
+#include "convolve/pacing.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless_backend.h"
-#include "platform/window_backend.h"
+#include "platform/interactive_backend.h"
 #include "shell/launch.h"
 #include "shell/program.h"
 
@@ -48,9 +49,10 @@ int main(int argc, char** argv) {
     if (options.headless)
         backend = std::make_unique<fwk::HeadlessBackend>(options.snap_dir);
     else
-        backend = std::make_unique<fwk::WindowBackend>();
+        backend = fwk::make_interactive_backend();
     set_graphics_backend(backend.get());
     fwk::console_set_script(options.keys);
+    set_pace_report(options.report_pace);
     fwk::console_set_quit_handler([] { say_goodbye(); });
 
     // The program's part of the command line, as it would have seen it.
