@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/replace_file.h"
 #include "screen/panels.h"
@@ -25,21 +28,47 @@ constexpr int kField = 30;
 // same number, and a line of two such numbers stays within what the reader
 // takes), otherwise with 17 significant digits ("%30.17g"), which always read
 // back exactly.
+// v in the fixed form with 15 decimals or with 17 significant digits, into
+// digits; returns the length, or -1 when it does not fit.
+int format_number(char* digits, int size, double v, bool fixed) {
+#if defined(__cpp_lib_to_chars)
+    const std::to_chars_result r =
+        fixed ? std::to_chars(digits, digits + size, v, std::chars_format::fixed, 15)
+              : std::to_chars(digits, digits + size, v, std::chars_format::general, 17);
+    return r.ec == std::errc() ? static_cast<int>(r.ptr - digits) : -1;
+#else
+    // A standard library without floating-point to_chars (the browser
+    // build's): the same two forms from the C library, in the "C" locale the
+    // program never leaves.
+    const int n =
+        std::snprintf(digits, static_cast<std::size_t>(size), fixed ? "%.15f" : "%.17g", v);
+    return n >= 0 && n < size ? n : -1;
+#endif
+}
+
+bool reads_back(const char* digits, int length, double v) {
+#if defined(__cpp_lib_to_chars)
+    double back = 0;
+    return std::from_chars(digits, digits + length, back).ec == std::errc() && back == v;
+#else
+    const std::string text(digits, static_cast<std::size_t>(length));
+    char* end = nullptr;
+    const double back = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + length && back == v;
+#endif
+}
+
 char* put_number(char* out, double v) {
     char digits[64];
-    std::to_chars_result r{};
+    int length = -1;
     // A number this large has too many digits before the point anyway.
-    bool fixed = std::fabs(v) < 1e30;
-    if (fixed) {
-        r = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, 15);
-        const int length = static_cast<int>(r.ptr - digits);
-        double back = 0;
-        fixed = r.ec == std::errc() && 2 + kField + 1 + std::max(length, kField) <= kReadableLine &&
-                std::from_chars(digits, r.ptr, back).ec == std::errc() && back == v;
+    if (std::fabs(v) < 1e30) {
+        length = format_number(digits, sizeof digits, v, true);
+        if (length >= 0 && !(2 + kField + 1 + std::max(length, kField) <= kReadableLine &&
+                             reads_back(digits, length, v)))
+            length = -1;
     }
-    if (!fixed)
-        r = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::general, 17);
-    const int length = static_cast<int>(r.ptr - digits);
+    if (length < 0) length = format_number(digits, sizeof digits, v, false);
     if (length < kField) {
         std::memset(out, ' ', static_cast<std::size_t>(kField - length));
         out += kField - length;

@@ -1,7 +1,6 @@
 #include "platform/png_writer.h"
 
-#include <png.h>
-
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -9,7 +8,18 @@
 #include "platform/graphics.h"
 #include "platform/replace_file.h"
 
+#if FWK_HAVE_PNG
+#include <png.h>
+#endif
+
 namespace fwk {
+
+#if FWK_HAVE_PNG
+
+bool page_png_available() {
+    return true;
+}
+
 bool write_page_png(const std::string& path, const uint8_t* pixels) {
     file_replacement file;
     if (!file.open(path)) return false;
@@ -60,5 +70,22 @@ bool read_page_png(const std::string& path, uint8_t* pixels) {
     }
     return true;
 }
+
+#else
+
+bool page_png_available() {
+    return false;
+}
+
+bool write_page_png(const std::string&, const uint8_t*) {
+    errno = ENOTSUP;
+    return false;
+}
+
+bool read_page_png(const std::string&, uint8_t*) {
+    return false;
+}
+
+#endif
 
 }  // namespace fwk

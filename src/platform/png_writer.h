@@ -7,6 +7,10 @@
 
 namespace fwk {
 
+// False in a build without a PNG library (the browser's): writing and
+// reading then always fail.
+bool page_png_available();
+
 bool write_page_png(const std::string& path, const uint8_t* pixels);
 // Reads such a PNG back (any 640 x 350 PNG whose colours are all in the
 // palette); false if the file is missing or holds another colour.

@@ -11,6 +11,8 @@
 namespace fwk {
 namespace {
 
+void (*saved_hook)(const char* path) = nullptr;
+
 // Links followed at most before giving up, as the kernel does.
 constexpr int kMaxLinks = 40;
 // The temporary file's name keeps at most this much of the target's name, so
@@ -147,7 +149,13 @@ bool file_replacement::commit() {
         if (!ok) ::unlink(temp_.c_str());
         temp_.clear();
     }
-    return ok || fail(error);
+    if (!ok) return fail(error);
+    if (saved_hook) saved_hook(target_.c_str());
+    return true;
+}
+
+void set_file_saved_hook(void (*hook)(const char* path)) {
+    saved_hook = hook;
 }
 
 void file_replacement::abandon() {

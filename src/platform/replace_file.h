@@ -51,6 +51,11 @@ class file_replacement {
     int error_ = 0;
 };
 
+// Called with the file's name each time a replacement was committed: the
+// browser keeps the program's folder in the page's persistent storage and
+// saves it again then. Nothing is called when no hook is set.
+void set_file_saved_hook(void (*hook)(const char* path));
+
 // Writes a whole file through a file_replacement: write fills the open file
 // and returns false when a write failed. error (if given) receives 0, or
 // the errno of the failure (EIO when write failed without one).

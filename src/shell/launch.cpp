@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/png_writer.h"
+
 namespace {
 
 bool read_file(const std::string& path, std::string& text) {
@@ -138,6 +140,11 @@ launch_options parse_launch_options(int argc, const char* const* argv) {
         // The export shows nothing and reads no keys; --headless is harmless.
         o.action = launch_options::BAD_USAGE;
         o.error = "--csv takes no --keys, --keys-file or --snap";
+        return o;
+    }
+    if (o.action == launch_options::RUN && !o.snap_dir.empty() && !fwk::page_png_available()) {
+        o.action = launch_options::BAD_USAGE;
+        o.error = "--snap is not available in this build";
         return o;
     }
     if (o.action == launch_options::RUN && !o.snap_dir.empty() && !o.headless) {

@@ -1,0 +1,44 @@
+# The browser build, included by the top-level CMakeLists.txt under emcmake:
+#   emcmake cmake -S . -B build-web && cmake --build build-web
+# makes build-web/ a static site: index.html and page.js (the page, ours),
+# faltwerk.js and faltwerk.wasm (the program), examples/ and fwk.doc.
+
+list(REMOVE_ITEM FWK_CORE_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/window_backend.cpp)
+add_library(faltwerk_core STATIC ${FWK_CORE_SOURCES})
+target_include_directories(faltwerk_core PUBLIC src)
+
+add_executable(faltwerk src/shell/main.cpp)
+target_link_libraries(faltwerk PRIVATE faltwerk_core)
+set_target_properties(faltwerk PROPERTIES SUFFIX ".js")
+
+# Asyncify lets the program keep its blocking loops: every call that waits
+# unwinds to the browser and comes back. Only the functions that can be on
+# the stack at such a wait need its instrumentation; the drawing and the
+# arithmetic below them are listed in asyncify_remove.txt and run at full
+# speed.
+set(FWK_ASYNCIFY_REMOVE ${CMAKE_CURRENT_SOURCE_DIR}/web/asyncify_remove.txt)
+target_link_options(faltwerk PRIVATE
+  -sASYNCIFY=1
+  -sASYNCIFY_STACK_SIZE=65536
+  "-sASYNCIFY_REMOVE=@${FWK_ASYNCIFY_REMOVE}"
+  -sEXIT_RUNTIME=1
+  -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=web
+  -sFORCE_FILESYSTEM=1
+  -lidbfs.js
+  -sEXPORTED_RUNTIME_METHODS=FS,stringToUTF8,lengthBytesUTF8,UTF8ToString
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_fwk_web_key,_fwk_web_upload)
+set_property(TARGET faltwerk APPEND PROPERTY LINK_DEPENDS ${FWK_ASYNCIFY_REMOVE})
+
+# The site around the program.
+file(GLOB FWK_EXAMPLES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/examples/*.fwk)
+set(FWK_EXAMPLE_NAMES "")
+foreach(example ${FWK_EXAMPLES})
+  get_filename_component(name ${example} NAME)
+  list(APPEND FWK_EXAMPLE_NAMES ${name})
+  configure_file(${example} ${CMAKE_CURRENT_BINARY_DIR}/examples/${name} COPYONLY)
+endforeach()
+list(JOIN FWK_EXAMPLE_NAMES " " FWK_EXAMPLE_NAMES)
+configure_file(web/index.html.in ${CMAKE_CURRENT_BINARY_DIR}/index.html @ONLY)
+configure_file(web/page.js ${CMAKE_CURRENT_BINARY_DIR}/page.js COPYONLY)
+configure_file(docs/fwk.doc ${CMAKE_CURRENT_BINARY_DIR}/fwk.doc COPYONLY)

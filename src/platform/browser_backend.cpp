@@ -1,0 +1,154 @@
+#include "platform/browser_backend.h"
+
+#include <emscripten.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <string>
+
+#include "platform/graphics.h"
+#include "platform/interactive_backend.h"
+#include "platform/keymap.h"
+#include "platform/replace_file.h"
+#include "platform/upload_name.h"
+
+// The page's side (web/page.js) is reached through Module.page.
+EM_JS(void, fwk_js_open, (const uint32_t* palette), { Module.page.open(HEAPU32, palette >> 2); });
+EM_JS(void, fwk_js_present, (const uint8_t* pixels, int top, int bottom),
+      { Module.page.present(HEAPU8, pixels, top, bottom); });
+EM_JS(void, fwk_js_tone, (int hz), { Module.page.tone(hz); });
+EM_JS(void, fwk_js_persist, (), { Module.page.persist(); });
+
+namespace fwk {
+namespace {
+
+constexpr int kPagePixels = kScreenWidth * kScreenHeight;
+// An upload larger than this cannot be a function file (at most 1300 lines
+// of 80 characters); it is not stored.
+constexpr int kUploadLimit = 16 * 1024 * 1024;
+constexpr int kBreak = -1;  // Control-Break among the queued keys
+
+// Keys the page handed over and the backend has not yet passed on, in order.
+std::deque<int> inbox;
+
+void file_saved(const char*) {
+    fwk_js_persist();
+}
+
+}  // namespace
+
+BrowserBackend::BrowserBackend() : shown_(kPagePixels, 0) {}
+
+BrowserBackend::~BrowserBackend() {
+    close();
+}
+
+bool BrowserBackend::open() {
+    fwk_js_open(kPalette);
+    set_file_saved_hook(&file_saved);
+    have_page_ = false;
+    open_ = true;
+    return true;
+}
+
+void BrowserBackend::close() {
+    if (!open_) return;
+    open_ = false;
+    tone(0);
+}
+
+void BrowserBackend::present(const uint8_t* pixels) {
+    if (!open_ || !pixels) return;
+    auto row_differs = [&](int y) {
+        const size_t at = static_cast<size_t>(y) * kScreenWidth;
+        return std::memcmp(shown_.data() + at, pixels + at, kScreenWidth) != 0;
+    };
+    int top = 0, bottom = kScreenHeight - 1;
+    if (have_page_) {
+        while (top < kScreenHeight && !row_differs(top)) ++top;
+        if (top == kScreenHeight) return;
+        while (!row_differs(bottom)) --bottom;
+    }
+    const size_t from = static_cast<size_t>(top) * kScreenWidth;
+    std::memcpy(shown_.data() + from, pixels + from,
+                static_cast<size_t>(bottom - top + 1) * kScreenWidth);
+    have_page_ = true;
+    fwk_js_present(shown_.data(), top, bottom);
+}
+
+// Keys up to the next Control-Break; the break itself only when the one
+// before it has been handled, so that each runs the handler before the keys
+// typed after it.
+void BrowserBackend::poll_input(InputEvents& events) {
+    while (!inbox.empty()) {
+        const int k = inbox.front();
+        if (k == kBreak) {
+            if (events.control_break) break;
+            events.control_break = true;
+            inbox.pop_front();
+            break;
+        }
+        events.keys.push_back(k);
+        inbox.pop_front();
+    }
+}
+
+void BrowserBackend::wait_input(InputEvents& events, int max_ms) {
+    if (inbox.empty() && max_ms > 0) emscripten_sleep(static_cast<unsigned>(max_ms));
+    poll_input(events);
+}
+
+void BrowserBackend::tone(int hz) {
+    fwk_js_tone(hz > 0 ? hz : 0);
+}
+
+uint64_t BrowserBackend::now_ms() {
+    return static_cast<uint64_t>(emscripten_get_now());
+}
+
+void BrowserBackend::sleep_ms(int ms) {
+    if (ms > 0) emscripten_sleep(static_cast<unsigned>(ms));
+}
+
+std::unique_ptr<Backend> make_interactive_backend() {
+    return std::make_unique<BrowserBackend>();
+}
+
+}  // namespace fwk
+
+// Called by the page's keydown handler (never while the program runs: the
+// handler only runs while it yields). mods: 1 Ctrl, 2 Alt, 4 Meta. Returns 0
+// when the key means nothing to the program (the browser may act on it), 1
+// when it was taken, 2 when the page should toggle full screen.
+extern "C" EMSCRIPTEN_KEEPALIVE int fwk_web_key(const char* key, int mods) {
+    fwk::InputEvents ev;
+    fwk::KeyEffect effect = fwk::KeyEffect::None;
+    if (!key || !fwk::dom_key_down(key, mods & 1, mods & 2, mods & 4, ev, &effect)) return 0;
+    if (effect == fwk::KeyEffect::ControlBreak) fwk::inbox.push_back(fwk::kBreak);
+    fwk::inbox.insert(fwk::inbox.end(), ev.keys.begin(), ev.keys.end());
+    return effect == fwk::KeyEffect::ToggleFullScreen ? 2 : 1;
+}
+
+// Stores an uploaded file in the program's folder (the current folder) under
+// a safe name and says what became of it, for the page to show.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* fwk_web_upload(const char* name, const uint8_t* data,
+                                                           int size) {
+    static std::string said;
+    const std::string stored = fwk::upload_file_name(name ? name : "");
+    if (size < 0 || size > fwk::kUploadLimit) {
+        said = "Not stored: " + stored + " is larger than 16 MB, far too large for a function file.";
+        return said.c_str();
+    }
+    int error = 0;
+    const bool ok = fwk::replace_file(
+        stored,
+        [&](std::FILE* f) { return size == 0 || std::fwrite(data, 1, size, f) == size_t(size); },
+        &error);
+    if (ok)
+        said = "Stored as " + stored + ": read it in the program with F, then R, and its name.";
+    else
+        said = "Could not store " + stored + ": " + std::strerror(error);
+    return said.c_str();
+}

@@ -1,0 +1,60 @@
+// Browser backend: WebAssembly built with emscripten and Asyncify. The page
+// (web/page.js) owns a 640 x 350 canvas scaled by CSS; this backend paints
+// the visible page into it, takes the keys the page hands over, sounds the
+// page's square-wave oscillator and waits by yielding to the browser, so the
+// program keeps its blocking loops.
+//
+// Implements (see backend.h):
+//   [x] open()        the canvas is there once the page has started us
+//   [x] close()       the canvas keeps its last picture; safe to call twice
+//   [x] present()     only the rows that changed, through kPalette, into the
+//                     canvas; an unchanged page costs one comparison
+//   [x] poll_input()  the keys queued by the page's key handler since the
+//                     last poll (codes from the shared key map)
+//   [x] wait_input()  yields to the browser for up to max_ms, then polls
+//   [x] tone()        the page's oscillator; silent until the first key press
+//                     lets the browser start audio
+//   [x] now_ms()      the browser's monotonic clock
+//   [x] sleep_ms()    yields to the browser for that long
+//   [ ] blocking_read() nothing to do: the canvas is always up to date
+//   scripted_only() is false: a person can type.
+//
+// Keys reach the backend between two waits: the page calls fwk_web_key()
+// (exported) from its keydown handler, which only ever runs while the
+// program is yielding. Files the page uploads arrive the same way
+// (fwk_web_upload()) and are written into the program's folder under a safe
+// name; every file the program saves is handed to the page to keep in the
+// browser's persistent storage.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace fwk {
+
+class BrowserBackend : public Backend {
+   public:
+    BrowserBackend();
+    ~BrowserBackend() override;
+    BrowserBackend(const BrowserBackend&) = delete;
+    BrowserBackend& operator=(const BrowserBackend&) = delete;
+
+    bool open() override;
+    void close() override;
+    void present(const uint8_t* pixels) override;
+    void poll_input(InputEvents& events) override;
+    void wait_input(InputEvents& events, int max_ms) override;
+    void tone(int hz) override;
+    uint64_t now_ms() override;
+    void sleep_ms(int ms) override;
+    bool scripted_only() const override { return false; }
+
+   private:
+    bool open_ = false;
+    std::vector<uint8_t> shown_;  // the page last painted into the canvas
+    bool have_page_ = false;
+};
+
+}  // namespace fwk

@@ -1,0 +1,38 @@
+#include "platform/upload_name.h"
+
+namespace fwk {
+namespace {
+
+bool plain(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           c == '.' || c == '_' || c == '+' || c == '-';
+}
+
+}  // namespace
+
+std::string upload_file_name(std::string_view given) {
+    if (const size_t slash = given.find_last_of("/\\"); slash != std::string_view::npos)
+        given.remove_prefix(slash + 1);
+    std::string name;
+    for (size_t i = 0; i < given.size(); ++i) {
+        const auto c = static_cast<unsigned char>(given[i]);
+        if (plain(static_cast<char>(c))) {
+            name += static_cast<char>(c);
+        } else if ((c & 0xC0) != 0x80 || name.empty() || name.back() != '_') {
+            // One '_' for a whole UTF-8 sequence: its continuation bytes add none.
+            name += '_';
+        }
+    }
+    if (name.empty() || name == "." || name == "..") return "upload.fwk";
+    if (name[0] == '.') name[0] = '_';
+    if (name.size() > kUploadNameMax) {
+        // Keep an extension of up to four characters; shorten the stem.
+        const size_t dot = name.rfind('.');
+        const std::string ext =
+            dot != std::string::npos && dot > 0 && name.size() - dot <= 5 ? name.substr(dot) : "";
+        name = name.substr(0, kUploadNameMax - ext.size()) + ext;
+    }
+    return name;
+}
+
+}  // namespace fwk
