@@ -1,17 +1,22 @@
 # The two commands: `make run` starts Faltwerk, `make test` runs every test.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+WEB_BUILD ?= build-web
 JOBS ?= 2
 PACKAGES := cmake g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev \
             xvfb xdotool imagemagick openbox libx11-dev
+# The browser build and its test: Debian's emscripten needs node-acorn found
+# through NODE_PATH; the test drives Debian's chromium.
+WEB_PACKAGES := emscripten node-acorn chromium
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 EXAMPLE ?= examples/pulse_and_exponential.fwk
 
-.PHONY: run test test-sanitize build deps bench goldens clean
+.PHONY: run test test-sanitize build deps web web-deps bench goldens clean
 
 run: build
 	$(BUILD)/faltwerk $(EXAMPLE)
 
-test: build
+test: build web
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -23,8 +28,20 @@ test-sanitize: deps
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j$(JOBS)
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFWK_WEB_SITE=$(CURDIR)/$(WEB_BUILD)
 	cmake --build $(BUILD) -j$(JOBS)
+
+# The browser version as a static site in $(WEB_BUILD)/ (see README).
+web: web-deps
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
+
+web-deps: tests/web/node_modules/.package-lock.json
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WEB_PACKAGES)"
+
+# The browser test's pinned puppeteer-core (tests/web/package-lock.json).
+tests/web/node_modules/.package-lock.json: tests/web/package-lock.json
+	cd tests/web && npm ci --no-audit --no-fund
 
 bench: build
 	$(BUILD)/bench/faltwerk_bench
@@ -47,4 +64,4 @@ deps:
 	fi
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)

@@ -32,6 +32,7 @@
     status: null,
     output: [],
     messages: [],
+    keyWaits: 0,  // how often the program has begun to wait for a key
   });
 
   let running = false;
@@ -144,17 +145,16 @@
     setTimeout(() => URL.revokeObjectURL(url), 1000);
   }
 
+  // Files go to the program, which stores them at its next wait and says
+  // what became of them (Module.page.uploaded).
   async function upload(files) {
     for (const file of files) {
       if (!running) {
         say('Faltwerk is not running: start it again to upload ' + file.name + '.');
         return;
       }
-      if (file.size > UPLOAD_LIMIT) {
-        say('Not stored: ' + file.name + ' is larger than 16 MB, far too large for a function file.');
-        continue;
-      }
-      const bytes = new Uint8Array(await file.arrayBuffer());
+      const size = file.size;
+      const bytes = size > UPLOAD_LIMIT ? new Uint8Array(0) : new Uint8Array(await file.arrayBuffer());
       const nameLength = Module.lengthBytesUTF8(file.name) + 1;
       const namePtr = Module._malloc(nameLength);
       const dataPtr = Module._malloc(Math.max(bytes.length, 1));
@@ -163,12 +163,11 @@
       } else {
         Module.stringToUTF8(file.name, namePtr, nameLength);
         Module.HEAPU8.set(bytes, dataPtr);
-        say(Module.UTF8ToString(Module._fwk_web_upload(namePtr, dataPtr, bytes.length)));
+        Module._fwk_web_upload(namePtr, dataPtr, Math.min(size, 0x7fffffff));
       }
       Module._free(namePtr);
       Module._free(dataPtr);
     }
-    listFiles();
   }
 
   // ---- the keyboard: every key goes to the program while the page has focus
@@ -270,6 +269,13 @@
         applyTone();
       },
       persist,
+      keyWait() {
+        state.keyWaits++;
+      },
+      uploaded(message) {
+        say(message);
+        listFiles();
+      },
     },
     arguments: query.has('a') ? params : DEFAULT_ARGS,
     thisProgram: 'faltwerk',

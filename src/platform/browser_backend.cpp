@@ -1,6 +1,7 @@
 #include "platform/browser_backend.h"
 
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -20,6 +21,8 @@ EM_JS(void, fwk_js_present, (const uint8_t* pixels, int top, int bottom),
       { Module.page.present(HEAPU8, pixels, top, bottom); });
 EM_JS(void, fwk_js_tone, (int hz), { Module.page.tone(hz); });
 EM_JS(void, fwk_js_persist, (), { Module.page.persist(); });
+EM_JS(void, fwk_js_key_wait, (), { Module.page.keyWait(); });
+EM_JS(void, fwk_js_uploaded, (const char* message), { Module.page.uploaded(UTF8ToString(message)); });
 
 namespace fwk {
 namespace {
@@ -32,6 +35,32 @@ constexpr int kBreak = -1;  // Control-Break among the queued keys
 
 // Keys the page handed over and the backend has not yet passed on, in order.
 std::deque<int> inbox;
+
+// Files the page handed over and the backend has not yet stored.
+struct Upload {
+    std::string name;
+    int size = 0;
+    std::vector<uint8_t> data;
+};
+std::deque<Upload> uploads;
+
+// Stores an upload in the program's folder (the current folder) under a
+// safe name; says what became of it.
+std::string store(const Upload& u) {
+    const std::string stored = upload_file_name(u.name);
+    if (u.size < 0 || u.size > kUploadLimit)
+        return "Not stored: " + stored + " is larger than 16 MB, far too large for a function file.";
+    int error = 0;
+    const bool ok = replace_file(
+        stored,
+        [&](std::FILE* f) {
+            return u.data.empty() || std::fwrite(u.data.data(), 1, u.data.size(), f) == u.data.size();
+        },
+        &error);
+    if (!ok) return "Could not store " + stored + ": " + std::strerror(error);
+    return "Stored as " + stored +
+           ": read it with D, F, then 1, 2 or 3 in the program, and this name.";
+}
 
 void file_saved(const char*) {
     fwk_js_persist();
@@ -46,11 +75,18 @@ BrowserBackend::~BrowserBackend() {
 }
 
 bool BrowserBackend::open() {
+    // The browser's file system starts with a mask of 0777, which would make
+    // every new file unreadable; files get the mode a login shell gives them.
+    ::umask(022);
     fwk_js_open(kPalette);
     set_file_saved_hook(&file_saved);
     have_page_ = false;
     open_ = true;
     return true;
+}
+
+void BrowserBackend::blocking_read() {
+    fwk_js_key_wait();
 }
 
 void BrowserBackend::close() {
@@ -82,6 +118,11 @@ void BrowserBackend::present(const uint8_t* pixels) {
 // before it has been handled, so that each runs the handler before the keys
 // typed after it.
 void BrowserBackend::poll_input(InputEvents& events) {
+    while (!uploads.empty()) {
+        const Upload u = std::move(uploads.front());
+        uploads.pop_front();
+        fwk_js_uploaded(store(u).c_str());
+    }
     while (!inbox.empty()) {
         const int k = inbox.front();
         if (k == kBreak) {
@@ -131,24 +172,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE int fwk_web_key(const char* key, int mods) {
     return effect == fwk::KeyEffect::ToggleFullScreen ? 2 : 1;
 }
 
-// Stores an uploaded file in the program's folder (the current folder) under
-// a safe name and says what became of it, for the page to show.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* fwk_web_upload(const char* name, const uint8_t* data,
-                                                           int size) {
-    static std::string said;
-    const std::string stored = fwk::upload_file_name(name ? name : "");
-    if (size < 0 || size > fwk::kUploadLimit) {
-        said = "Not stored: " + stored + " is larger than 16 MB, far too large for a function file.";
-        return said.c_str();
-    }
-    int error = 0;
-    const bool ok = fwk::replace_file(
-        stored,
-        [&](std::FILE* f) { return size == 0 || std::fwrite(data, 1, size, f) == size_t(size); },
-        &error);
-    if (ok)
-        said = "Stored as " + stored + ": read it in the program with F, then R, and its name.";
-    else
-        said = "Could not store " + stored + ": " + std::strerror(error);
-    return said.c_str();
+// Takes a file the page uploaded; the backend stores it at its next poll
+// (writing a file may yield to the browser, which only the program's own
+// calls can do) and tells the page what became of it.
+extern "C" EMSCRIPTEN_KEEPALIVE void fwk_web_upload(const char* name, const uint8_t* data,
+                                                    int size) {
+    fwk::Upload u;
+    u.name = name ? name : "";
+    u.size = size;
+    if (size > 0 && size <= fwk::kUploadLimit) u.data.assign(data, data + size);
+    fwk::uploads.push_back(std::move(u));
 }

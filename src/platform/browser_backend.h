@@ -16,7 +16,8 @@
 //                     lets the browser start audio
 //   [x] now_ms()      the browser's monotonic clock
 //   [x] sleep_ms()    yields to the browser for that long
-//   [ ] blocking_read() nothing to do: the canvas is always up to date
+//   [x] blocking_read() tells the page (which counts the program's key
+//                     waits, so that tests know when a key has been taken)
 //   scripted_only() is false: a person can type.
 //
 // Keys reach the backend between two waits: the page calls fwk_web_key()
@@ -44,6 +45,7 @@ class BrowserBackend : public Backend {
     bool open() override;
     void close() override;
     void present(const uint8_t* pixels) override;
+    void blocking_read() override;
     void poll_input(InputEvents& events) override;
     void wait_input(InputEvents& events, int max_ms) override;
     void tone(int hz) override;

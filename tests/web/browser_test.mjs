@@ -1,0 +1,342 @@
+// The browser test: Faltwerk's static site served on 127.0.0.1, driven in
+// headless Chromium with real key events. The canvas must equal the native
+// program's pictures pixel for pixel (the reviewed goldens, and snapshots
+// the native binary takes of the same keys), saved files must download with
+// the bytes the desktop program writes and survive a reload, uploads must be
+// stored under a safe name and read (or refused with a panel), and the end
+// of the program must be said on the page.
+//
+// Usage: node browser_test.mjs SITE FALTWERK GOLDEN_DIR EXAMPLES_DIR
+// Exit status 0 when every check passed, 1 when one failed, 77 (skipped)
+// when the site has not been built.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const [site, nativeBinary, goldenDir, examplesDir] = process.argv.slice(2).map((p) => path.resolve(p));
+if (!fs.existsSync(path.join(site, 'faltwerk.wasm'))) {
+  console.log(`no browser build in ${site}: run make web`);
+  process.exit(77);
+}
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'faltwerk-web-'));
+const expectedDir = path.join(work, 'expected');
+fs.mkdirSync(expectedDir);
+
+// ---- the site, on the loopback interface only; /__expected/ holds the
+// pictures the canvas is compared with.
+const types = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.png': 'image/png', '.fwk': 'text/plain', '.doc': 'text/plain',
+};
+const server = http.createServer((req, res) => {
+  const url = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+  const [base, rest] = url.startsWith('/__expected/')
+    ? [expectedDir, url.slice('/__expected/'.length)] : [site, url];
+  const file = path.join(base, rest);
+  if (!file.startsWith(base + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    res.writeHead(404);
+    res.end();
+    return;
+  }
+  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+  fs.createReadStream(file).pipe(res);
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const origin = `http://127.0.0.1:${server.address().port}`;
+
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--autoplay-policy=no-user-gesture-required'],
+});
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+let failures = 0;
+
+function check(ok, what) {
+  if (ok) {
+    console.log(`  ok   ${what}`);
+  } else {
+    console.log(`  FAIL ${what}`);
+    failures++;
+  }
+}
+
+// A fresh browser profile per test (its own IndexedDB), downloads allowed.
+async function context() {
+  const downloads = fs.mkdtempSync(path.join(work, 'downloads-'));
+  const ctx = await browser.createBrowserContext({
+    downloadBehavior: { policy: 'allow', downloadPath: downloads },
+  });
+  ctx.downloads = downloads;
+  return ctx;
+}
+
+async function start(ctx, args) {
+  const page = await ctx.newPage();
+  page.on('pageerror', (e) => console.log(`  page error: ${e.message} ${e.stack}`));
+  const query = args === undefined ? '' : '?' + (args.length
+    ? args.map((a) => 'a=' + encodeURIComponent(a)).join('&') : 'a=');
+  await page.goto(`${origin}/index.html${query}`);
+  await waitFor(page, () => window.faltwerk.keyWaits > 0, 'the first key wait');
+  return page;
+}
+
+async function waitFor(page, fn, what, arg, timeout = 15000) {
+  try {
+    await page.waitForFunction(fn, { timeout, polling: 50 }, arg);
+    return true;
+  } catch (e) {
+    console.log(`  (gave up waiting for ${what})`);
+    return false;
+  }
+}
+
+// Presses the keys one by one; each must be taken by the program before the
+// next goes, except where the program reads keys while it runs (the slide).
+async function type(page, keys, { settle = true } = {}) {
+  for (const key of keys) {
+    const before = await page.evaluate(() => window.faltwerk.keyWaits);
+    if (key.length === 1) await page.keyboard.type(key);
+    else await page.keyboard.press(key);
+    if (settle) {
+      await waitFor(page, (n) => window.faltwerk.keyWaits > n, `the key ${key} to be taken`, before);
+    }
+  }
+}
+
+// Pixels of the canvas that differ from a picture; the canvas is saved
+// beside it as NAME.actual.png when they do.
+async function differences(page, name, keep) {
+  const diff = await page.evaluate(async (url, keep) => {
+    const blob = await (await fetch(url)).blob();
+    const bitmap = await createImageBitmap(blob, {
+      colorSpaceConversion: 'none', premultiplyAlpha: 'none',
+    });
+    const off = new OffscreenCanvas(640, 350);
+    const c = off.getContext('2d');
+    c.drawImage(bitmap, 0, 0);
+    const want = c.getImageData(0, 0, 640, 350).data;
+    const screen = document.getElementById('screen');
+    const have = screen.getContext('2d').getImageData(0, 0, 640, 350).data;
+    let count = 0;
+    for (let i = 0; i < want.length; i += 4) {
+      if (want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2]) count++;
+    }
+    return { count, size: [bitmap.width, bitmap.height], actual: count && keep ? screen.toDataURL() : '' };
+  }, `/__expected/${name}`, keep);
+  if (diff.actual) {
+    const out = path.join(work, name.replace(/\.png$/, '.actual.png'));
+    fs.writeFileSync(out, Buffer.from(diff.actual.split(',')[1], 'base64'));
+    console.log(`  (the canvas is in ${out})`);
+  }
+  return diff.size[0] === 640 && diff.size[1] === 350 ? diff.count : -1;
+}
+
+// The canvas settles on the picture (it may still be drawing).
+async function expectScreen(page, name, what) {
+  let count = -1;
+  for (let tries = 0; tries < 50; tries++) {
+    count = await differences(page, name, tries === 49);
+    if (count === 0) break;
+    await sleep(100);
+  }
+  check(count === 0, `${what}: canvas equals ${name}${count ? ` (${count} pixels differ)` : ''}`);
+}
+
+function golden(name) {
+  fs.copyFileSync(path.join(goldenDir, name), path.join(expectedDir, name));
+  return name;
+}
+
+// The native program's last screen for these keys, run headless in a folder
+// holding these files; returns the picture's name under /__expected/.
+let nativeRuns = 0;
+function nativeScreen(keys, args, files = {}) {
+  const dir = fs.mkdtempSync(path.join(work, 'native-'));
+  for (const [name, data] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), data);
+  try {
+    execFileSync(nativeBinary, ['--headless', '--snap', 'snaps', '--keys', keys, ...args],
+      { cwd: dir, stdio: 'pipe' });
+  } catch (e) {
+    if (e.status !== 3) throw e;  // the key script ended: the screen is kept
+  }
+  const shots = fs.readdirSync(path.join(dir, 'snaps')).sort();
+  const name = `native-${++nativeRuns}.png`;
+  fs.copyFileSync(path.join(dir, 'snaps', shots[shots.length - 1]), path.join(expectedDir, name));
+  return { name, dir };
+}
+
+const tests = {
+  async 'information screen, menus and the exit message'() {
+    const ctx = await context();
+    const page = await start(ctx, []);
+    await expectScreen(page, golden('information.png'), 'at start');
+    await type(page, [' ']);
+    await expectScreen(page, golden('main_menu.png'), 'after a key');
+    await type(page, ['7']);
+    await expectScreen(page, golden('invalid_key.png'), 'after a key the menu does not know');
+    await type(page, [' ', 'q']);
+    await expectScreen(page, golden('exit_menu.png'), 'after Q');
+    await page.keyboard.type('q');
+    await waitFor(page, () => window.faltwerk.ended !== null, 'the end');
+    const end = await page.evaluate(() => ({
+      status: window.faltwerk.status,
+      output: window.faltwerk.output.join('\n'),
+      shown: document.getElementById('ended').classList.contains('shown'),
+      text: document.getElementById('ended-text').textContent,
+    }));
+    check(end.status === 0, 'Q Q ends the program with status 0');
+    check(end.output.includes('Faltwerk has terminated'), 'its farewell is printed on the page');
+    check(end.shown && end.text === 'Faltwerk has ended.', 'the page says the program has ended');
+    await ctx.close();
+  },
+
+  async 'a standard shape defined by keys'() {
+    const ctx = await context();
+    const page = await start(ctx, ['-md', 'examples/pulse_and_exponential.fwk']);
+    await type(page, ['s', 'x', 'i']);
+    await expectScreen(page, golden('shape_impulse.png'), 'the impulse screen');
+    await type(page, ['Escape', 's', 'x', 'r']);
+    await expectScreen(page, golden('shape_rectangle.png'), 'the rectangle screen');
+    await ctx.close();
+  },
+
+  async 'a whole convolution run and its pace'() {
+    const ctx = await context();
+    const page = await start(ctx, ['--report-pace', '-dn', '-me', 'examples/pulse_and_exponential.fwk']);
+    await type(page, [' ', ' ']);
+    // The third space starts the slide, which reads keys while it runs: +
+    // five times makes it 32 times faster.
+    await type(page, [' ', '+', '+', '+', '+', '+'], { settle: false });
+    await waitFor(page, () => window.faltwerk.output.some((l) => l.includes('slide of')), 'the slide');
+    await type(page, [' ']);
+    await expectScreen(page, golden('final_result.png'), 'after the slide');
+    await ctx.close();
+
+    // Steps are paced by deadlines: an Advanced slide (650 steps of 4.5 ms)
+    // takes its intended time.
+    const paced = await context();
+    const run = await start(paced, ['--report-pace', '-da', '-me', 'examples/rectangular_pulse.fwk']);
+    await type(run, [' ', ' ']);
+    await type(run, [' '], { settle: false });
+    await waitFor(run, () => window.faltwerk.output.some((l) => l.includes('slide of')), 'the slide');
+    const report = await run.evaluate(() => window.faltwerk.output.find((l) => l.includes('slide of')));
+    const m = /meant (\d+) ms, took (\d+) ms/.exec(report || '');
+    const ratio = m ? Number(m[2]) / Number(m[1]) : NaN;
+    console.log(`  (${report})`);
+    check(ratio > 0.97 && ratio < 1.08, 'the slide keeps its pace in the browser');
+    await paced.close();
+  },
+
+  async 'a saved file downloads as the desktop writes it and survives a reload'() {
+    const native = nativeScreen('f4saved.fwk<enter>', ['-md', path.join(examplesDir, 'pulse_and_exponential.fwk')]);
+    const ctx = await context();
+    let page = await start(ctx, ['-md', 'examples/pulse_and_exponential.fwk']);
+    // The name entry polls the keyboard: its keys are taken without a wait.
+    await type(page, ['f']);
+    await type(page, ['4', ...'saved.fwk'], { settle: false });
+    await type(page, ['Enter']);
+    await expectScreen(page, native.name, 'back at the file menu');
+    await waitFor(page, () => [...document.getElementById('saved').options].some((o) => o.value === 'saved.fwk'),
+      'the saved file in the list');
+    await page.select('#saved', 'saved.fwk');
+    await page.click('#download');
+    const downloaded = path.join(ctx.downloads, 'saved.fwk');
+    for (let i = 0; i < 100 && !fs.existsSync(downloaded); i++) await sleep(50);
+    const want = fs.readFileSync(path.join(native.dir, 'saved.fwk'));
+    check(fs.existsSync(downloaded) && fs.readFileSync(downloaded).equals(want),
+      'the download holds exactly what the desktop program saves');
+
+    await sleep(300);  // the browser's storage is written in the background
+    await page.close();
+    page = await start(ctx, []);
+    const kept = await page.evaluate(() => {
+      try {
+        return new TextDecoder().decode(Module.FS.readFile('/faltwerk/saved.fwk'));
+      } catch (e) {
+        return null;
+      }
+    });
+    check(kept === want.toString(), 'the saved file is still there after a reload');
+    await ctx.close();
+  },
+
+  async 'uploads are stored safely and read by the Read dialog'() {
+    const ctx = await context();
+    const page = await start(ctx, ['-md', 'examples/pulse_and_exponential.fwk']);
+    const triangle = fs.readFileSync(path.join(examplesDir, 'triangular_pulse.fwk'));
+    const junk = Buffer.from(Array.from({ length: 5000 }, (_, i) => (i * 7919) & 0xff));
+    const cases = [
+      { given: '../../my triangle.fwk', data: triangle, stored: 'my_triangle.fwk' },
+      { given: 'junk.bin', data: junk, stored: 'junk.bin' },
+    ];
+    const rootBefore = await page.evaluate(() => Module.FS.readdir('/').sort().join(' '));
+    let keys = '';
+    const files = {};
+    for (const c of cases) {
+      // A browser may report any name for a file; the page is handed one
+      // through a File object, as a file chooser or a drop would.
+      const said = await page.evaluate(async (given, bytes) => {
+        const input = document.getElementById('upload-file');
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([new Uint8Array(bytes)], given));
+        input.files = transfer.files;
+        input.dispatchEvent(new Event('change'));
+        const m = window.faltwerk.messages;
+        for (let i = 0; i < 200 && !m.some((t) => t.includes('tored')); i++) {
+          await new Promise((r) => setTimeout(r, 20));
+        }
+        const text = m.filter((t) => t.includes('tored')).pop();
+        m.length = 0;
+        return text;
+      }, c.given, [...c.data]);
+      check(typeof said === 'string' && said.startsWith(`Stored as ${c.stored}:`),
+        `the upload "${c.given}" is stored as ${c.stored}`);
+      const stored = await page.evaluate((name) => {
+        try {
+          return [...Module.FS.readFile('/faltwerk/' + name)];
+        } catch (e) {
+          return null;
+        }
+      }, c.stored);
+      check(stored !== null && Buffer.from(stored).equals(c.data), `${c.stored} holds the uploaded bytes`);
+
+      // The Read dialog finds it by name: the good file becomes x, the junk
+      // gives the panel the desktop program gives.
+      files[c.stored] = c.data;
+      keys += `f1${c.stored}<enter>`;
+      const native = nativeScreen(keys, ['-md', path.join(examplesDir, 'pulse_and_exponential.fwk')], files);
+      await type(page, ['f']);
+      await type(page, ['1', ...c.stored], { settle: false });
+      await type(page, ['Enter']);
+      await expectScreen(page, native.name, `reading ${c.stored}`);
+      keys += ' ';
+      await type(page, [' ']);
+    }
+    const rootAfter = await page.evaluate(() => Module.FS.readdir('/').sort().join(' '));
+    check(rootAfter === rootBefore, 'nothing was stored outside the program\'s folder');
+    await ctx.close();
+  },
+};
+
+const only = process.env.FWK_WEB_TEST;
+for (const [name, test] of Object.entries(tests)) {
+  if (only && !name.includes(only)) continue;
+  console.log(name);
+  try {
+    await test();
+  } catch (e) {
+    check(false, `${name}: ${e.stack || e}`);
+  }
+}
+await browser.close();
+server.close();
+if (failures === 0) fs.rmSync(work, { recursive: true, force: true });
+else console.log(`${failures} check(s) failed; pictures and files are in ${work}`);
+process.exit(failures ? 1 : 0);
