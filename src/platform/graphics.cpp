@@ -40,13 +40,6 @@ inline void plot(int x, int y, int color) {
     row(y)[x] = static_cast<uint8_t>(color & 15);
 }
 
-inline void plot_mode(int x, int y, int color) {
-    if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return;
-    uint8_t& p = row(y)[x];
-    p = g.write_mode == XOR_PUT ? static_cast<uint8_t>((p ^ color) & 15)
-                                : static_cast<uint8_t>(color & 15);
-}
-
 // Horizontal run from x1 to x2 inclusive, clipped.
 void span(int y, int x1, int x2, int color) {
     if (y < 0 || y >= kScreenHeight) return;
@@ -86,15 +79,52 @@ void bresenham(int x1, int y1, int x2, int y2, Visit visit) {
 // joined segments do not touch their shared corner twice.
 void styled_line(int x1, int y1, int x2, int y2, bool skip_first) {
     const unsigned pattern = g.line_pattern & 0xFFFF;
-    bresenham(x1, y1, x2, y2, [&](int x, int y, int step) {
+    if (pattern == 0xFFFF && (x1 == x2 || y1 == y2)) {
+        // Solid horizontal and vertical lines (boxes, axes, ticks and the
+        // columns that fill areas) are most of what is drawn: their pixels
+        // straight, clipped once, instead of one step of the general walk each.
+        const bool vertical = x1 == x2;
+        int from = vertical ? y1 : x1;
+        const int to = vertical ? y2 : x2;
+        if (skip_first) {
+            if (from == to) return;
+            from += from < to ? 1 : -1;
+        }
+        const int fixed = vertical ? x1 : y1;
+        const int limit = vertical ? kScreenHeight : kScreenWidth;
+        if (fixed < 0 || fixed >= (vertical ? kScreenWidth : kScreenHeight)) return;
+        const int lo = std::max(std::min(from, to), 0);
+        const int hi = std::min(std::max(from, to), limit - 1);
+        const uint8_t color = static_cast<uint8_t>(g.color & 15);
+        const bool xor_put = g.write_mode == XOR_PUT;
+        for (int v = lo; v <= hi; ++v) {
+            uint8_t& p = vertical ? row(v)[fixed] : row(fixed)[v];
+            p = xor_put ? static_cast<uint8_t>((p ^ color) & 15) : color;
+        }
+        return;
+    }
+    // Everything the walk needs is copied in: stores to the page could
+    // otherwise be the state itself as far as the compiler knows, and it
+    // would read the state again for every pixel.
+    Page& page = g.pages[g.active];
+    const uint8_t color = static_cast<uint8_t>(g.color & 15);
+    const bool xor_put = g.write_mode == XOR_PUT;
+    bresenham(x1, y1, x2, y2, [&page, color, xor_put, pattern, skip_first](int x, int y, int step) {
         if (skip_first && step == 0) return;
-        if (pattern == 0xFFFF || ((pattern >> (15 - (step & 15))) & 1)) plot_mode(x, y, g.color);
+        if (pattern != 0xFFFF && !((pattern >> (15 - (step & 15))) & 1)) return;
+        if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return;
+        uint8_t& p = page[y][x];
+        p = xor_put ? static_cast<uint8_t>((p ^ color) & 15) : color;
     });
 }
 
 // Copy-mode solid line for the strokes of the font.
 void stroke_line(int x1, int y1, int x2, int y2, int color) {
-    bresenham(x1, y1, x2, y2, [color](int x, int y, int) { plot(x, y, color); });
+    Page& page = g.pages[g.active];
+    const uint8_t c = static_cast<uint8_t>(color & 15);
+    bresenham(x1, y1, x2, y2, [&page, c](int x, int y, int) {
+        if (x >= 0 && y >= 0 && x < kScreenWidth && y < kScreenHeight) page[y][x] = c;
+    });
 }
 
 void text_scale(double& sx, double& sy) {
@@ -106,7 +136,15 @@ void text_scale(double& sx, double& sy) {
     }
 }
 
-int scaled(int v, double s) { return static_cast<int>(std::lround(v * s)); }
+// v * s rounded half away from zero, as lround does, but from operations
+// every machine has as an instruction (lround is a library call in the
+// browser's build, and text placement uses it for every stroke point).
+int scaled(int v, double s) {
+    const double x = v * s;
+    double r = std::trunc(x);
+    if (std::fabs(x - r) >= 0.5) r += x > 0 ? 1.0 : -1.0;
+    return static_cast<int>(r);
+}
 
 int advance_units(const char* s) {
     int units = 0;

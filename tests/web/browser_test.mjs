@@ -11,10 +11,10 @@
 // when the site has not been built.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+
+import { launchChromium, serveSite } from './site.mjs';
 
 const [site, nativeBinary, goldenDir, examplesDir] = process.argv.slice(2).map((p) => path.resolve(p));
 if (!fs.existsSync(path.join(site, 'faltwerk.wasm'))) {
@@ -25,35 +25,10 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'faltwerk-web-'));
 const expectedDir = path.join(work, 'expected');
 fs.mkdirSync(expectedDir);
 
-// ---- the site, on the loopback interface only; /__expected/ holds the
-// pictures the canvas is compared with.
-const types = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.png': 'image/png', '.fwk': 'text/plain', '.doc': 'text/plain',
-};
-const server = http.createServer((req, res) => {
-  const url = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
-  const [base, rest] = url.startsWith('/__expected/')
-    ? [expectedDir, url.slice('/__expected/'.length)] : [site, url];
-  const file = path.join(base, rest);
-  if (!file.startsWith(base + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    res.writeHead(404);
-    res.end();
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-  fs.createReadStream(file).pipe(res);
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const origin = `http://127.0.0.1:${server.address().port}`;
-
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--autoplay-policy=no-user-gesture-required'],
-});
+// The site; /__expected/ holds the pictures the canvas is compared with.
+const server = await serveSite(site, { '/__expected/': expectedDir });
+const origin = server.origin;
+const browser = await launchChromium();
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 let failures = 0;

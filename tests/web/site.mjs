@@ -1,0 +1,46 @@
+// What the browser test and the browser benchmark share: Faltwerk's static
+// site served on the loopback interface only, and headless Chromium.
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const types = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.png': 'image/png', '.fwk': 'text/plain', '.doc': 'text/plain',
+};
+
+// Serves root on 127.0.0.1 at a free port; extra maps a path prefix such
+// as '/__expected/' to another folder. Resolves to { origin, close }.
+export async function serveSite(root, extra = {}) {
+  const server = http.createServer((req, res) => {
+    const url = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+    let base = root;
+    let rest = url;
+    for (const [prefix, dir] of Object.entries(extra)) {
+      if (url.startsWith(prefix)) [base, rest] = [dir, url.slice(prefix.length)];
+    }
+    const file = path.join(base, rest);
+    if (!file.startsWith(base + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(res);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { origin: `http://127.0.0.1:${server.address().port}`, close: () => server.close() };
+}
+
+// Debian's chromium, headless; as root it needs --no-sandbox. The machine
+// has no network beyond its package mirrors, so nothing may call home.
+export function launchChromium() {
+  return puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--autoplay-policy=no-user-gesture-required'],
+  });
+}
