@@ -3,6 +3,13 @@
 # makes build-web/ a static site: index.html and page.js (the page, ours),
 # faltwerk.js and faltwerk.wasm (the program), examples/ and fwk.doc.
 
+# Every browser that runs Faltwerk has WebAssembly's bulk memory operations
+# (memset and memcpy as one instruction, not a loop) and conversions from
+# floating point that need no range checks around them; the drawing uses
+# both on every pixel row and coordinate.
+add_compile_options(-mbulk-memory -mnontrapping-fptoint)
+add_link_options(-mbulk-memory -mnontrapping-fptoint)
+
 list(REMOVE_ITEM FWK_CORE_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/window_backend.cpp)
 add_library(faltwerk_core STATIC ${FWK_CORE_SOURCES})
 target_include_directories(faltwerk_core PUBLIC src)

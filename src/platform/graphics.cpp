@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "platform/backend.h"
@@ -146,9 +147,55 @@ int scaled(int v, double s) {
     return static_cast<int>(r);
 }
 
+// The font's glyphs at one text scale, as text is drawn: each glyph's
+// strokes as scaled offsets from the pen position on the baseline, kept
+// until the scale changes. Screens draw most of their text at one or two
+// sizes, so the scaling and the walk through the font's nested lists happen
+// once per glyph instead of at every character drawn.
+struct ScaledFont {
+    struct Stroke {
+        int first, count;  // offsets[first .. first + count)
+    };
+    double sx = -1, sy = -1;
+    bool built[256] = {};
+    std::vector<Stroke> strokes[256];
+    std::vector<fwk::font::Point> offsets[256];
+
+    void use_scale(double x, double y) {
+        if (x == sx && y == sy) return;
+        sx = x;
+        sy = y;
+        std::fill(std::begin(built), std::end(built), false);
+    }
+    void build(unsigned char ch) {
+        strokes[ch].clear();
+        offsets[ch].clear();
+        for (const auto& stroke : fwk::font::glyph(ch).strokes) {
+            strokes[ch].push_back(
+                {static_cast<int>(offsets[ch].size()), static_cast<int>(stroke.size())});
+            for (const fwk::font::Point& p : stroke)
+                offsets[ch].push_back({scaled(p.x, sx), -scaled(p.y, sy)});
+        }
+        built[ch] = true;
+    }
+};
+
+ScaledFont scaled_font;
+
+int glyph_advance(unsigned char ch) {
+    static int advance[256];
+    static bool known = false;
+    if (!known) {
+        for (int c = 0; c < 256; ++c)
+            advance[c] = fwk::font::glyph(static_cast<unsigned char>(c)).advance;
+        known = true;
+    }
+    return advance[ch];
+}
+
 int advance_units(const char* s) {
     int units = 0;
-    for (; *s; ++s) units += fwk::font::glyph(static_cast<unsigned char>(*s)).advance;
+    for (; *s; ++s) units += glyph_advance(static_cast<unsigned char>(*s));
     return units;
 }
 
@@ -349,21 +396,25 @@ void outtextxy(int x, int y, const char* s) {
     if (g.justify_v == CENTER_TEXT) baseline = y + cap / 2;
     if (g.justify_v == TOP_TEXT) baseline = y + cap;
 
+    scaled_font.use_scale(sx, sy);
     int pen = 0;
     for (; *s; ++s) {
-        const fwk::font::Glyph& gl = fwk::font::glyph(static_cast<unsigned char>(*s));
+        const auto ch = static_cast<unsigned char>(*s);
+        if (!scaled_font.built[ch]) scaled_font.build(ch);
         const int ox = left + scaled(pen, sx);
-        for (const auto& stroke : gl.strokes) {
-            int px = ox + scaled(stroke[0].x, sx), py = baseline - scaled(stroke[0].y, sy);
-            if (stroke.size() == 1) plot(px, py, g.color);
-            for (size_t k = 1; k < stroke.size(); ++k) {
-                const int qx = ox + scaled(stroke[k].x, sx), qy = baseline - scaled(stroke[k].y, sy);
+        const fwk::font::Point* offsets = scaled_font.offsets[ch].data();
+        for (const ScaledFont::Stroke& stroke : scaled_font.strokes[ch]) {
+            const fwk::font::Point* p = offsets + stroke.first;
+            int px = ox + p[0].x, py = baseline + p[0].y;
+            if (stroke.count == 1) plot(px, py, g.color);
+            for (int k = 1; k < stroke.count; ++k) {
+                const int qx = ox + p[k].x, qy = baseline + p[k].y;
                 stroke_line(px, py, qx, qy, g.color);
                 px = qx;
                 py = qy;
             }
         }
-        pen += gl.advance;
+        pen += glyph_advance(ch);
     }
 }
 

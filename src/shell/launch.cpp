@@ -1,19 +1,23 @@
 #include "shell/launch.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 
 #include "platform/png_writer.h"
 
 namespace {
 
+// The whole file; false when it cannot be opened or read (a folder opens
+// but cannot be read).
 bool read_file(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
+    std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-    return true;
+    text.clear();
+    char chunk[4096];
+    size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) text.append(chunk, n);
+    const bool ok = !std::ferror(in);
+    std::fclose(in);
+    return ok;
 }
 
 bool add_keys(launch_options& o, const std::string& script, const std::string& where) {
