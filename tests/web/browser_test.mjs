@@ -298,6 +298,60 @@ const tests = {
     check(rootAfter === rootBefore, 'nothing was stored outside the program\'s folder');
     await ctx.close();
   },
+
+  async 'Control-Break, a hidden page, an upload too large'() {
+    for (const keys of [['Control', 'c'], ['Pause']]) {
+      const ctx = await context();
+      const page = await start(ctx, ['-md', 'examples/pulse_and_exponential.fwk']);
+      if (keys.length === 2) {
+        await page.keyboard.down('Control');
+        await page.keyboard.press('c');
+        await page.keyboard.up('Control');
+      } else {
+        await page.keyboard.press(keys[0]);
+      }
+      await waitFor(page, () => window.faltwerk.ended !== null, 'the end');
+      const end = await page.evaluate(() => [window.faltwerk.status, window.faltwerk.output.join('\n')]);
+      check(end[0] === 1 && end[1].includes('User pressed Control-Break'),
+        `${keys.join('+')} is Control-Break: the program ends as the desktop one does`);
+      await ctx.close();
+    }
+
+    // Keys typed before the page goes to the background and after it comes
+    // back all arrive, once each.
+    const native = nativeScreen('sx', ['-md', path.join(examplesDir, 'pulse_and_exponential.fwk')]);
+    const ctx = await context();
+    const page = await start(ctx, ['-md', 'examples/pulse_and_exponential.fwk']);
+    await type(page, ['s']);
+    const other = await ctx.newPage();
+    await other.bringToFront();
+    await other.keyboard.type('qqq');
+    // Background pages may be frozen by the browser: no timers, no frames.
+    const cdp = await page.createCDPSession();
+    await cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
+    await sleep(300);
+    await cdp.send('Page.setWebLifecycleState', { state: 'active' });
+    await page.bringToFront();
+    await type(page, ['x']);
+    await expectScreen(page, native.name, 'keys around a hidden page');
+
+    const said = await page.evaluate(async () => {
+      const input = document.getElementById('upload-file');
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([new Uint8Array(17 * 1024 * 1024)], 'huge.fwk'));
+      input.files = transfer.files;
+      input.dispatchEvent(new Event('change'));
+      for (let i = 0; i < 200 && !window.faltwerk.messages.some((t) => t.includes('huge')); i++) {
+        await new Promise((r) => setTimeout(r, 20));
+      }
+      return window.faltwerk.messages.find((t) => t.includes('huge'));
+    });
+    check(said === 'Not stored: huge.fwk is larger than 16 MB, far too large for a function file.',
+      'an upload larger than 16 MB is refused with a message');
+    const files = await page.evaluate(() => Module.FS.readdir('/faltwerk'));
+    check(!files.includes('huge.fwk'), 'and nothing is stored');
+    await ctx.close();
+  },
 };
 
 const only = process.env.FWK_WEB_TEST;
