@@ -27,7 +27,6 @@ EM_JS(void, fwk_js_uploaded, (const char* message), { Module.page.uploaded(UTF8T
 namespace fwk {
 namespace {
 
-constexpr int kPagePixels = kScreenWidth * kScreenHeight;
 // An upload larger than this cannot be a function file (at most 1300 lines
 // of 80 characters); it is not stored.
 constexpr int kUploadLimit = 16 * 1024 * 1024;
@@ -68,7 +67,7 @@ void file_saved(const char*) {
 
 }  // namespace
 
-BrowserBackend::BrowserBackend() : shown_(kPagePixels, 0) {}
+BrowserBackend::BrowserBackend() = default;
 
 BrowserBackend::~BrowserBackend() {
     close();
@@ -80,7 +79,7 @@ bool BrowserBackend::open() {
     ::umask(022);
     fwk_js_open(kPalette);
     set_file_saved_hook(&file_saved);
-    have_page_ = false;
+    shown_.forget();
     open_ = true;
     return true;
 }
@@ -96,22 +95,9 @@ void BrowserBackend::close() {
 }
 
 void BrowserBackend::present(const uint8_t* pixels) {
-    if (!open_ || !pixels) return;
-    auto row_differs = [&](int y) {
-        const size_t at = static_cast<size_t>(y) * kScreenWidth;
-        return std::memcmp(shown_.data() + at, pixels + at, kScreenWidth) != 0;
-    };
-    int top = 0, bottom = kScreenHeight - 1;
-    if (have_page_) {
-        while (top < kScreenHeight && !row_differs(top)) ++top;
-        if (top == kScreenHeight) return;
-        while (!row_differs(bottom)) --bottom;
-    }
-    const size_t from = static_cast<size_t>(top) * kScreenWidth;
-    std::memcpy(shown_.data() + from, pixels + from,
-                static_cast<size_t>(bottom - top + 1) * kScreenWidth);
-    have_page_ = true;
-    fwk_js_present(shown_.data(), top, bottom);
+    int top = 0, bottom = 0;
+    if (open_ && pixels && shown_.update(pixels, &top, &bottom))
+        fwk_js_present(shown_.data(), top, bottom);
 }
 
 // Keys up to the next Control-Break; the break itself only when the one

@@ -29,9 +29,9 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "platform/backend.h"
+#include "platform/shown_page.h"
 
 namespace fwk {
 
@@ -55,8 +55,7 @@ class BrowserBackend : public Backend {
 
    private:
     bool open_ = false;
-    std::vector<uint8_t> shown_;  // the page last painted into the canvas
-    bool have_page_ = false;
+    ShownPage shown_;  // the page last painted into the canvas
 };
 
 }  // namespace fwk

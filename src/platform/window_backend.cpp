@@ -19,7 +19,6 @@ namespace fwk {
 
 namespace {
 
-constexpr int kPagePixels = kScreenWidth * kScreenHeight;
 constexpr int kAudioRate = 44100;
 constexpr int16_t kToneAmplitude = 6000;  // a square wave at full scale is harsh
 
@@ -188,8 +187,7 @@ bool WindowBackend::open() {
     }
     open_ = true;
 
-    shown_.assign(kPagePixels, 0);
-    have_page_ = false;
+    shown_.forget();
     needs_render_ = true;
     drop_text_c_ = false;
     held_breaks_ = 0;
@@ -254,7 +252,7 @@ void WindowBackend::close() {
     tone(0);
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
-    have_page_ = false;
+    shown_.forget();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -274,23 +272,8 @@ void WindowBackend::present(const uint8_t* pixels) {
     // changed, and then there is nothing to do unless the window needs it.
     // Often only a few rows have changed (a blinking cursor, a typed digit):
     // only those are drawn into the window again.
-    auto row_differs = [&](int y) {
-        const size_t at = static_cast<size_t>(y) * kScreenWidth;
-        return std::memcmp(shown_.data() + at, pixels + at, kScreenWidth) != 0;
-    };
-    int top = 0, bottom = kScreenHeight - 1;
-    if (have_page_) {
-        while (top < kScreenHeight && !row_differs(top)) ++top;
-        if (top < kScreenHeight)
-            while (!row_differs(bottom)) --bottom;
-    }
-    if (top < kScreenHeight) {
-        const size_t from = static_cast<size_t>(top) * kScreenWidth;
-        const size_t count = static_cast<size_t>(bottom - top + 1) * kScreenWidth;
-        std::memcpy(shown_.data() + from, pixels + from, count);
-        have_page_ = true;
-        mark_dirty(top, bottom);
-    }
+    int top = 0, bottom = 0;
+    if (shown_.update(pixels, &top, &bottom)) mark_dirty(top, bottom);
     if (dirty_ || needs_render_) render();
 }
 
@@ -308,7 +291,7 @@ void WindowBackend::render() {
     surface_h_ = surface->h;
     needs_render_ = false;
     if (full) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    if (!have_page_ || (!full && !dirty_)) {
+    if (!shown_.has_page() || (!full && !dirty_)) {
         if (full) SDL_UpdateWindowSurface(window_);
         dirty_ = false;
         return;

@@ -19,12 +19,11 @@
 //   [ ] blocking_read() nothing to do: the window is always up to date
 //   scripted_only() is false: a person can type.
 //
-// Keys: text as typed (SDL_TEXTINPUT, so Shift+1 is '!'), code points below
-// 256 as their code and others dropped; Enter 13, Escape 27, Backspace 8,
-// Tab 9; extended keys as 0 and a scan code (arrows, Home, End, PgUp, PgDn,
-// Ins, Del, F1-F10, and the keypad's with Num Lock off). Ctrl+C, Ctrl+Break
-// and Pause raise control_break and give no key. F11 toggles full screen and
-// gives no key. Closing the window raises quit.
+// Keys: SDL's key symbols name the keys of the shared key map (keymap.h),
+// which gives their codes, Control-Break (Ctrl+C, Ctrl+Break, Pause) and the
+// full-screen key F11; text arrives as typed (SDL_TEXTINPUT, so Shift+1 is
+// '!'), the keypad's keys as extended keys with Num Lock off. Closing the
+// window raises quit.
 #pragma once
 
 #include <atomic>
@@ -32,6 +31,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/shown_page.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -71,8 +71,7 @@ class WindowBackend : public Backend {
     SDL_Window* window_ = nullptr;
     bool open_ = false;
 
-    std::vector<uint8_t> shown_;  // the page last drawn, for expose and resize
-    bool have_page_ = false;
+    ShownPage shown_;  // the page last drawn, for expose and resize
     bool needs_render_ = false;  // the whole window must be drawn again
     bool dirty_ = false;         // page rows not yet drawn into the window
     int dirty_top_ = 0;          // the first and last of those rows
