@@ -33,6 +33,8 @@
     output: [],
     messages: [],
     keyWaits: 0,  // how often the program has begun to wait for a key
+    tones: [],  // the last tones asked for, in Hz (0: silence)
+    audio: () => (audio ? audio.state : 'none'),
   });
 
   let running = false;
@@ -266,6 +268,8 @@
       },
       tone(hz) {
         wantedHz = hz;
+        state.tones.push(hz);
+        if (state.tones.length > 32) state.tones.shift();
         applyTone();
       },
       persist,
