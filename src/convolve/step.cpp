@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "convolve/levels.h"
 #include "convolve/slide.h"
@@ -61,6 +62,14 @@ void label_style() {
     settextstyle(SMALL_FONT, HORIZ_DIR, T_SIZE);
 }
 
+// before, the time as "%4.2f" writes it, and after, in qv_ctemp1.
+void time_label(const char* before, float time, const char* after) {
+    char number[kFixed2Size];
+    std::strcpy(qv_ctemp1, before);
+    std::strcat(qv_ctemp1, fixed_2(time, number));
+    std::strcat(qv_ctemp1, after);
+}
+
 void window_1_labels(float time) {
     setcolor(0);
     setfillstyle(SOLID_FILL, 7);
@@ -73,7 +82,7 @@ void window_1_labels(float time) {
     setcolor(12);
     outtextxy(5, top_1 + 5, "x(v)");
     setcolor(10);
-    std::snprintf(qv_ctemp1, QV_CTEMP_SIZE, "h(%4.2f-v)", time);
+    time_label("h(", time, "-v)");
     outtextxy(5, top_1 + 15, qv_ctemp1);
 }
 
@@ -86,7 +95,7 @@ void window_2_labels(float time) {
     fillpoly(5, SQUARE_2L);
     setfillstyle(SOLID_FILL, 7);
     setcolor(13);
-    std::snprintf(qv_ctemp1, QV_CTEMP_SIZE, "x(v)h(%4.2f-v)", time);
+    time_label("x(v)h(", time, "-v)");
     outtextxy(5, top_2 + 5, qv_ctemp1);
 }
 
@@ -100,7 +109,7 @@ void window_3_labels(float time) {
     setcolor(14);
     outtextxy(5, top_3 + 5, t_or_f_y_string);
     setcolor(11);
-    std::snprintf(qv_ctemp1, QV_CTEMP_SIZE, "y(%4.2f)", time);
+    time_label("y(", time, ")");
     outtextxy(5, top_3 + 15, qv_ctemp1);
     setcolor(0);
     outtextxy(max_x - 10, x_axis_3 - 8, t_or_f_string);
@@ -108,7 +117,7 @@ void window_3_labels(float time) {
     setfillstyle(SOLID_FILL, 1);
     fillpoly(5, SQUARE_4L);
     setcolor(15);
-    std::snprintf(qv_ctemp1, QV_CTEMP_SIZE, "%4.2f", time);
+    time_label("", time, "");
     outtextxy(max_x / 2 + 11, max_y - 7, qv_ctemp1);
 }
 

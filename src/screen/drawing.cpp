@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "platform/graphics.h"
 #include "shell/globals.h"
@@ -83,6 +85,25 @@ void vertical_tick_label(int c, int y, const char* text) {
     outtextxy(centre, y, text);
 }
 
+// A tick value's label, as fwk_gcvt writes it with two digits. draw_box
+// labels the same few values every time (and the slide redraws its windows
+// at every step), so each value's text is made once.
+char* tick_text(double v, char* label) {
+    struct Known {
+        double value;
+        char text[kNumberSize];
+    };
+    static std::vector<Known> known;
+    for (const Known& k : known)
+        if (k.value == v) return std::strcpy(label, k.text);
+    fwk_gcvt(v, 2, label);
+    if (known.size() < 256) {
+        known.push_back({v, {}});
+        std::strcpy(known.back().text, label);
+    }
+    return label;
+}
+
 }  // namespace
 
 void draw_box(int location, const int* SQUARE, int numbers) {
@@ -118,25 +139,25 @@ void draw_box(int location, const int* SQUARE, int numbers) {
     double v = 0.0;
     for (int x = c; x <= max_x; x += s) {
         line(x, location - 2, x, location + 2);
-        if (v != 0 && v < 0.99) horizontal_tick_label(x, location, fwk_gcvt(v, 2, label));
+        if (v != 0 && v < 0.99) horizontal_tick_label(x, location, tick_text(v, label));
         v += 0.1;
     }
     v = 0.0;
     for (int x = c; x >= 0; x -= s) {
         line(x, location - 2, x, location + 2);
-        if (v != 0 && v > -0.99) horizontal_tick_label(x, location, fwk_gcvt(v, 2, label));
+        if (v != 0 && v > -0.99) horizontal_tick_label(x, location, tick_text(v, label));
         v -= 0.1;
     }
     v = 0.0;
     for (int y = location; y >= top; y -= t) {
         line(c - 2, y, c + 2, y);
-        if (numbers == 2 && v != 0 && v < 0.99) vertical_tick_label(c, y, fwk_gcvt(v, 2, label));
+        if (numbers == 2 && v != 0 && v < 0.99) vertical_tick_label(c, y, tick_text(v, label));
         v += 0.25;
     }
     v = 0.0;
     for (int y = location; y <= bottom; y += t) {
         line(c - 2, y, c + 2, y);
-        if (numbers == 2 && v != 0 && v > -0.99) vertical_tick_label(c, y, fwk_gcvt(v, 2, label));
+        if (numbers == 2 && v != 0 && v > -0.99) vertical_tick_label(c, y, tick_text(v, label));
         v -= 0.25;
     }
 
@@ -294,4 +315,32 @@ int qv_max(int a, int b) {
 
 int qv_min(int a, int b) {
     return a > b ? b : a;
+}
+
+char* fixed_2(float value, char* buf) {
+    // A float has 24 significant bits and 100 needs 7: the product is exact
+    // in a double, so rounding it to an integer, ties to even as printf
+    // rounds, gives printf's digits.
+    const double hundredths = static_cast<double>(value) * 100.0;
+    if (!std::isfinite(hundredths) || std::fabs(hundredths) >= 1e15) {
+        std::snprintf(buf, kFixed2Size, "%4.2f", static_cast<double>(value));
+        return buf;
+    }
+    auto n = static_cast<long long>(std::nearbyint(std::fabs(hundredths)));
+    char digits[24];
+    int k = 0;
+    digits[k++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+    digits[k++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+    digits[k++] = '.';
+    do {
+        digits[k++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    char* p = buf;
+    if (std::signbit(value)) *p++ = '-';
+    while (k > 0) *p++ = digits[--k];
+    *p = '\0';
+    return buf;
 }

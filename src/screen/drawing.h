@@ -29,6 +29,13 @@ char* gcvtk(double value, int ndec, char* buf);
 // no trailing zeros, the exponent form for large and very small values.
 // buf needs room for ndigit + 8 characters; returns buf.
 char* fwk_gcvt(double value, int ndigit, char* buf);
+
+// value as "%4.2f" writes it, for the slide's labels of the time, which
+// change at every step: the same text without the C library's general
+// formatter (its long double arithmetic is slow in the browser). buf needs
+// kFixed2Size bytes.
+constexpr int kFixed2Size = 64;
+char* fixed_2(float value, char* buf);
 // A polyline of num points, drawn in pieces of at most 500 points.
 void drawpoly1(int num, const int* vert);
 void drawpoly1(int num, const int16_t* vert);
