@@ -97,10 +97,17 @@ void styled_line(int x1, int y1, int x2, int y2, bool skip_first) {
         const int lo = std::max(std::min(from, to), 0);
         const int hi = std::min(std::max(from, to), limit - 1);
         const uint8_t color = static_cast<uint8_t>(g.color & 15);
-        const bool xor_put = g.write_mode == XOR_PUT;
-        for (int v = lo; v <= hi; ++v) {
-            uint8_t& p = vertical ? row(v)[fixed] : row(fixed)[v];
-            p = xor_put ? static_cast<uint8_t>((p ^ color) & 15) : color;
+        Page& page = g.pages[g.active];
+        if (lo > hi) return;
+        if (g.write_mode == XOR_PUT) {
+            for (int v = lo; v <= hi; ++v) {
+                uint8_t& p = vertical ? page[v][fixed] : page[fixed][v];
+                p = static_cast<uint8_t>((p ^ color) & 15);
+            }
+        } else if (vertical) {
+            for (int v = lo; v <= hi; ++v) page[v][fixed] = color;
+        } else {
+            std::memset(&page[fixed][lo], color, static_cast<size_t>(hi - lo + 1));
         }
         return;
     }
@@ -116,15 +123,6 @@ void styled_line(int x1, int y1, int x2, int y2, bool skip_first) {
         if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return;
         uint8_t& p = page[y][x];
         p = xor_put ? static_cast<uint8_t>((p ^ color) & 15) : color;
-    });
-}
-
-// Copy-mode solid line for the strokes of the font.
-void stroke_line(int x1, int y1, int x2, int y2, int color) {
-    Page& page = g.pages[g.active];
-    const uint8_t c = static_cast<uint8_t>(color & 15);
-    bresenham(x1, y1, x2, y2, [&page, c](int x, int y, int) {
-        if (x >= 0 && y >= 0 && x < kScreenWidth && y < kScreenHeight) page[y][x] = c;
     });
 }
 
@@ -147,36 +145,64 @@ int scaled(int v, double s) {
     return static_cast<int>(r);
 }
 
-// The font's glyphs at one text scale, as text is drawn: each glyph's
-// strokes as scaled offsets from the pen position on the baseline, kept
-// until the scale changes. Screens draw most of their text at one or two
-// sizes, so the scaling and the walk through the font's nested lists happen
-// once per glyph instead of at every character drawn.
+// The font's glyphs at one text scale, as text is drawn: the pixels each
+// glyph's strokes cover, as offsets from the pen position on the baseline,
+// kept until the scale changes. A stroke's pixels depend only on where its
+// ends lie relative to each other, so a glyph drawn anywhere covers its
+// offsets moved there. Screens draw most of their text at one or two sizes
+// (the tick labels of every window at each step of the slide), so each
+// glyph is scaled and walked once instead of at every character drawn.
 struct ScaledFont {
-    struct Stroke {
-        int first, count;  // offsets[first .. first + count)
+    struct Pixels {
+        bool built = false;
+        std::vector<fwk::font::Point> offsets;  // each covered pixel once
+        int left = 0, right = -1, top = 0, bottom = -1;  // their extent
     };
     double sx = -1, sy = -1;
-    bool built[256] = {};
-    std::vector<Stroke> strokes[256];
-    std::vector<fwk::font::Point> offsets[256];
+    Pixels glyphs[256];
 
     void use_scale(double x, double y) {
         if (x == sx && y == sy) return;
         sx = x;
         sy = y;
-        std::fill(std::begin(built), std::end(built), false);
+        for (Pixels& p : glyphs) p.built = false;
     }
-    void build(unsigned char ch) {
-        strokes[ch].clear();
-        offsets[ch].clear();
+    const Pixels& pixels(unsigned char ch) {
+        Pixels& px = glyphs[ch];
+        if (px.built) return px;
+        px.offsets.clear();
+        auto cover = [&px](int x, int y, int) { px.offsets.push_back({x, y}); };
         for (const auto& stroke : fwk::font::glyph(ch).strokes) {
-            strokes[ch].push_back(
-                {static_cast<int>(offsets[ch].size()), static_cast<int>(stroke.size())});
-            for (const fwk::font::Point& p : stroke)
-                offsets[ch].push_back({scaled(p.x, sx), -scaled(p.y, sy)});
+            int x0 = scaled(stroke[0].x, sx), y0 = -scaled(stroke[0].y, sy);
+            if (stroke.size() == 1) cover(x0, y0, 0);
+            for (size_t k = 1; k < stroke.size(); ++k) {
+                const int x1 = scaled(stroke[k].x, sx), y1 = -scaled(stroke[k].y, sy);
+                bresenham(x0, y0, x1, y1, cover);
+                x0 = x1;
+                y0 = y1;
+            }
         }
-        built[ch] = true;
+        auto order = [](const fwk::font::Point& a, const fwk::font::Point& b) {
+            return a.y != b.y ? a.y < b.y : a.x < b.x;
+        };
+        auto same = [](const fwk::font::Point& a, const fwk::font::Point& b) {
+            return a.x == b.x && a.y == b.y;
+        };
+        std::sort(px.offsets.begin(), px.offsets.end(), order);
+        px.offsets.erase(std::unique(px.offsets.begin(), px.offsets.end(), same), px.offsets.end());
+        px.left = px.top = 0;
+        px.right = px.bottom = -1;
+        if (!px.offsets.empty()) {
+            px.left = px.right = px.offsets[0].x;
+            px.top = px.offsets.front().y;
+            px.bottom = px.offsets.back().y;
+            for (const fwk::font::Point& p : px.offsets) {
+                px.left = std::min(px.left, p.x);
+                px.right = std::max(px.right, p.x);
+            }
+        }
+        px.built = true;
+        return px;
     }
 };
 
@@ -316,31 +342,44 @@ void fillpoly(int numpoints, const int* p) {
     ymin = std::max(ymin, 0);
     ymax = std::min(ymax, kScreenHeight - 1);
     const int fill = g.fill_pattern == 0 ? 0 : g.fill_color;
-    std::vector<double> xs;
-    xs.reserve(static_cast<size_t>(numpoints));
     // Even-odd scanline fill; each edge covers the rows [top, bottom), so a
     // vertex shared by two edges counts once. The outline drawn afterwards
     // covers the rows and columns the half-open rule leaves out.
+    struct Edge {
+        int top, bottom;  // rows [top, bottom)
+        int x_top, dx, dy;
+    };
+    static std::vector<Edge> edges;  // kept between calls: no allocation per polygon
+    static std::vector<double> xs;
+    edges.clear();
+    for (int i = 0; i < numpoints; ++i) {
+        const int j = i + 1 == numpoints ? 0 : i + 1;
+        int x1 = p[2 * i], y1 = p[2 * i + 1], x2 = p[2 * j], y2 = p[2 * j + 1];
+        if (y1 == y2) continue;
+        if (y1 > y2) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        }
+        if (y2 <= ymin || y1 > ymax) continue;
+        edges.push_back({y1, y2, x1, x2 - x1, y2 - y1});
+    }
     for (int y = ymin; y <= ymax; ++y) {
         xs.clear();
-        for (int i = 0; i < numpoints; ++i) {
-            const int j = (i + 1) % numpoints;
-            int x1 = p[2 * i], y1 = p[2 * i + 1], x2 = p[2 * j], y2 = p[2 * j + 1];
-            if (y1 == y2) continue;
-            if (y1 > y2) {
-                std::swap(x1, x2);
-                std::swap(y1, y2);
-            }
-            if (y < y1 || y >= y2) continue;
-            xs.push_back(x1 + static_cast<double>(y - y1) * (x2 - x1) / (y2 - y1));
+        for (const Edge& e : edges) {
+            if (y < e.top || y >= e.bottom) continue;
+            xs.push_back(e.x_top + static_cast<double>(y - e.top) * e.dx / e.dy);
         }
-        std::sort(xs.begin(), xs.end());
+        if (xs.size() == 2) {
+            if (xs[0] > xs[1]) std::swap(xs[0], xs[1]);
+        } else {
+            std::sort(xs.begin(), xs.end());
+        }
         for (size_t k = 0; k + 1 < xs.size(); k += 2)
             span(y, static_cast<int>(std::ceil(xs[k])), static_cast<int>(std::floor(xs[k + 1])),
                  fill);
     }
     for (int i = 0; i < numpoints; ++i) {
-        const int j = (i + 1) % numpoints;
+        const int j = i + 1 == numpoints ? 0 : i + 1;
         styled_line(p[2 * i], p[2 * i + 1], p[2 * j], p[2 * j + 1], i > 0);
         if (numpoints == 2) break;
     }
@@ -397,22 +436,19 @@ void outtextxy(int x, int y, const char* s) {
     if (g.justify_v == TOP_TEXT) baseline = y + cap;
 
     scaled_font.use_scale(sx, sy);
+    Page& page = g.pages[g.active];
+    const uint8_t color = static_cast<uint8_t>(g.color & 15);
     int pen = 0;
     for (; *s; ++s) {
         const auto ch = static_cast<unsigned char>(*s);
-        if (!scaled_font.built[ch]) scaled_font.build(ch);
+        const ScaledFont::Pixels& px = scaled_font.pixels(ch);
         const int ox = left + scaled(pen, sx);
-        const fwk::font::Point* offsets = scaled_font.offsets[ch].data();
-        for (const ScaledFont::Stroke& stroke : scaled_font.strokes[ch]) {
-            const fwk::font::Point* p = offsets + stroke.first;
-            int px = ox + p[0].x, py = baseline + p[0].y;
-            if (stroke.count == 1) plot(px, py, g.color);
-            for (int k = 1; k < stroke.count; ++k) {
-                const int qx = ox + p[k].x, qy = baseline + p[k].y;
-                stroke_line(px, py, qx, qy, g.color);
-                px = qx;
-                py = qy;
-            }
+        const bool inside = ox + px.left >= 0 && ox + px.right < kScreenWidth &&
+                            baseline + px.top >= 0 && baseline + px.bottom < kScreenHeight;
+        for (const fwk::font::Point& p : px.offsets) {
+            const int x = ox + p.x, y = baseline + p.y;
+            if (inside || (x >= 0 && y >= 0 && x < kScreenWidth && y < kScreenHeight))
+                page[y][x] = color;
         }
         pen += glyph_advance(ch);
     }
