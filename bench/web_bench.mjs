@@ -1,8 +1,8 @@
 // Faltwerk in headless Chromium, measured: the download (faltwerk.js and
-// faltwerk.wasm, gzipped), the first frame after navigation (median of 5
-// cold starts), the CPU time of a whole headless-mode run in WebAssembly
-// against the native binary (medians of 5), and the pace of a Novice slide
-// in the page.
+// faltwerk.wasm, gzipped), the first frame after navigation (median of
+// [runs] cold starts), whole headless-mode runs in WebAssembly against the
+// native binary (medians of [runs]; the time of a run that only computes is
+// its CPU time), and the pace of a Novice slide in the page.
 // Usage: node bench/web_bench.mjs build-web build/faltwerk [runs]
 // (needs tests/web/node_modules: make web)
 import { execFileSync } from 'node:child_process';
@@ -14,7 +14,7 @@ const { launchChromium, serveSite } = await import(
   new URL('../tests/web/site.mjs', import.meta.url).href);
 
 const [site, nativeBinary] = process.argv.slice(2, 4).map((p) => path.resolve(p));
-const runs = Number(process.argv[4] || 5);
+const runs = Number(process.argv[4] || 5);  // [runs]
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor((xs.length - 1) / 2)];
 
 let total = 0;
@@ -45,30 +45,45 @@ for (let i = 0; i < runs; i++) {
 console.log(`first frame after navigation: median ${median(firstFrames).toFixed(0)} ms ` +
   `(${firstFrames.map((t) => t.toFixed(0)).join(', ')})`);
 
-// A whole run: the define menu's seven shapes, the information screen and
-// ten Novice convolutions with their slides, headless (a virtual clock: no
-// waiting).
-const keys = 'sxi<esc>sxr<esc>sxt<esc>sxu<esc>sxl<esc>sxe<esc>sxs<esc><esc>g <esc>' +
-  ' e  <idle> <idle>  '.repeat(10) + ' qq';
-const args = ['--headless', '--keys', keys, '-md', 'examples/pulse_and_exponential.fwk'];
+// Whole headless runs (a virtual clock: no waiting): the define menu's seven
+// shapes, the information screen and N Novice convolutions with their
+// slides, for N = 1 and 40. The difference of the two gives the cost of one
+// convolution once the browser has compiled the program's hot functions to
+// optimized code; the whole 40-convolution run includes that warm-up.
 const examples = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../examples');
-const native = [];
-for (let i = 0; i < runs; i++) {
-  const t0 = process.hrtime.bigint();
-  execFileSync(nativeBinary, args.map((a) => a.replace(/^examples\//, examples + '/')), { stdio: 'ignore' });
-  native.push(Number(process.hrtime.bigint() - t0) / 1e6);
+function runArgs(n) {
+  const keys = 'sxi<esc>sxr<esc>sxt<esc>sxu<esc>sxl<esc>sxe<esc>sxs<esc><esc>g <esc>' +
+    ' e  <idle> <idle>  '.repeat(n) + ' qq';
+  return ['--headless', '--keys', keys, '-md', 'examples/pulse_and_exponential.fwk'];
 }
-const wasm = [];
-for (let i = 0; i < runs; i++) {
-  const { ctx, p } = await page('?' + args.map((a) => 'a=' + encodeURIComponent(a)).join('&'));
-  await p.waitForFunction(() => window.faltwerk.ended !== null, { polling: 10, timeout: 60000 });
-  const s = await p.evaluate(() => window.faltwerk);
-  if (s.status !== 0) console.log(`  the run ended with status ${s.status}: ${s.output.join(' | ')}`);
-  wasm.push(s.ended - s.started);
-  await ctx.close();
+const times = { native: {}, wasm: {} };
+for (const n of [1, 40]) {
+  const args = runArgs(n);
+  const native = [];
+  for (let i = 0; i < runs; i++) {
+    const t0 = process.hrtime.bigint();
+    execFileSync(nativeBinary, args.map((a) => a.replace(/^examples\//, examples + '/')), { stdio: 'ignore' });
+    native.push(Number(process.hrtime.bigint() - t0) / 1e6);
+  }
+  const wasm = [];
+  for (let i = 0; i < runs; i++) {
+    const { ctx, p } = await page('?' + args.map((a) => 'a=' + encodeURIComponent(a)).join('&'));
+    await p.waitForFunction(() => window.faltwerk.ended !== null, { polling: 10, timeout: 120000 });
+    const s = await p.evaluate(() => window.faltwerk);
+    if (s.status !== 0) console.log(`  the run ended with status ${s.status}: ${s.output.join(' | ')}`);
+    wasm.push(s.ended - s.started);
+    await ctx.close();
+  }
+  times.native[n] = median(native);
+  times.wasm[n] = median(wasm);
+  console.log(`headless run of ${n} convolution(s): native median ${times.native[n].toFixed(1)} ms ` +
+    `(the process, start-up included), wasm median ${times.wasm[n].toFixed(1)} ms (main to exit): ` +
+    `${(times.wasm[n] / times.native[n]).toFixed(2)}x`);
 }
-console.log(`headless run: native median ${median(native).toFixed(1)} ms (process, start-up included), ` +
-  `wasm median ${median(wasm).toFixed(1)} ms (main to exit): ${(median(wasm) / median(native)).toFixed(2)}x`);
+const perNative = (times.native[40] - times.native[1]) / 39;
+const perWasm = (times.wasm[40] - times.wasm[1]) / 39;
+console.log(`one convolution once warm: native ${perNative.toFixed(2)} ms, wasm ${perWasm.toFixed(2)} ms: ` +
+  `${(perWasm / perNative).toFixed(2)}x`);
 
 if (process.env.FWK_SKIP_PACE) process.exit(0);
 // The pace of a Novice slide of a unit pulse over another (650 steps, 11.7 s).

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iterator>
+#include <memory>
 #include <vector>
 
 #include "platform/backend.h"
@@ -145,9 +145,9 @@ int scaled(int v, double s) {
     return static_cast<int>(r);
 }
 
-// The font's glyphs at one text scale, as text is drawn: the pixels each
+// The font's glyphs at each text scale, as text is drawn: the pixels each
 // glyph's strokes cover, as offsets from the pen position on the baseline,
-// kept until the scale changes. A stroke's pixels depend only on where its
+// for each scale in use. A stroke's pixels depend only on where its
 // ends lie relative to each other, so a glyph drawn anywhere covers its
 // offsets moved there. Screens draw most of their text at one or two sizes
 // (the tick labels of every window at each step of the slide), so each
@@ -161,12 +161,6 @@ struct ScaledFont {
     double sx = -1, sy = -1;
     Pixels glyphs[256];
 
-    void use_scale(double x, double y) {
-        if (x == sx && y == sy) return;
-        sx = x;
-        sy = y;
-        for (Pixels& p : glyphs) p.built = false;
-    }
     const Pixels& pixels(unsigned char ch) {
         Pixels& px = glyphs[ch];
         if (px.built) return px;
@@ -206,7 +200,20 @@ struct ScaledFont {
     }
 };
 
-ScaledFont scaled_font;
+// The sizes in use, each with its glyphs; the screens use a handful. Past
+// kKeptSizes the oldest size is dropped and built again when it comes back.
+constexpr size_t kKeptSizes = 8;
+std::vector<std::unique_ptr<ScaledFont>> scaled_fonts;
+
+ScaledFont& font_at(double sx, double sy) {
+    for (auto& f : scaled_fonts)
+        if (f->sx == sx && f->sy == sy) return *f;
+    if (scaled_fonts.size() >= kKeptSizes) scaled_fonts.erase(scaled_fonts.begin());
+    scaled_fonts.push_back(std::make_unique<ScaledFont>());
+    scaled_fonts.back()->sx = sx;
+    scaled_fonts.back()->sy = sy;
+    return *scaled_fonts.back();
+}
 
 int glyph_advance(unsigned char ch) {
     static int advance[256];
@@ -367,7 +374,9 @@ void fillpoly(int numpoints, const int* p) {
         xs.clear();
         for (const Edge& e : edges) {
             if (y < e.top || y >= e.bottom) continue;
-            xs.push_back(e.x_top + static_cast<double>(y - e.top) * e.dx / e.dy);
+            // Upright edges (every box and panel) need no arithmetic.
+            xs.push_back(e.dx == 0 ? e.x_top
+                                   : e.x_top + static_cast<double>(y - e.top) * e.dx / e.dy);
         }
         if (xs.size() == 2) {
             if (xs[0] > xs[1]) std::swap(xs[0], xs[1]);
@@ -435,13 +444,13 @@ void outtextxy(int x, int y, const char* s) {
     if (g.justify_v == CENTER_TEXT) baseline = y + cap / 2;
     if (g.justify_v == TOP_TEXT) baseline = y + cap;
 
-    scaled_font.use_scale(sx, sy);
+    ScaledFont& font = font_at(sx, sy);
     Page& page = g.pages[g.active];
     const uint8_t color = static_cast<uint8_t>(g.color & 15);
     int pen = 0;
     for (; *s; ++s) {
         const auto ch = static_cast<unsigned char>(*s);
-        const ScaledFont::Pixels& px = scaled_font.pixels(ch);
+        const ScaledFont::Pixels& px = font.pixels(ch);
         const int ox = left + scaled(pen, sx);
         const bool inside = ox + px.left >= 0 && ox + px.right < kScreenWidth &&
                             baseline + px.top >= 0 && baseline + px.bottom < kScreenHeight;
