@@ -10,8 +10,12 @@ PACKAGES := cmake g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmar
 WEB_PACKAGES := emscripten node-acorn chromium
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 EXAMPLE ?= examples/pulse_and_exponential.fwk
+# The fuzz target: clang's libFuzzer.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
 
-.PHONY: run test test-sanitize build deps web web-deps bench goldens clean
+.PHONY: run test test-sanitize build deps web web-deps fuzz bench goldens clean
 
 run: build
 	$(BUILD)/faltwerk $(EXAMPLE)
@@ -30,6 +34,17 @@ test-sanitize: deps
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFWK_WEB_SITE=$(CURDIR)/$(WEB_BUILD)
 	cmake --build $(BUILD) -j$(JOBS)
+
+# Fuzzes the function file reader for FUZZ_SECONDS, seeded from examples/;
+# ends non-zero on any finding (the input is kept in $(FUZZ_BUILD)/).
+fuzz:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(FUZZ_PACKAGES)"
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DFWK_FUZZ=ON -DFWK_TESTS=OFF -DFWK_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target reader_fuzz
+	mkdir -p $(FUZZ_BUILD)/corpus
+	$(FUZZ_BUILD)/fuzz/reader_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	  -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus examples
 
 # The browser version as a static site in $(WEB_BUILD)/ (see README).
 web: web-deps
@@ -64,4 +79,4 @@ deps:
 	fi
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD) $(FUZZ_BUILD)

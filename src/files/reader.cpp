@@ -169,8 +169,12 @@ int read_in_data(const char* file_name, qv_enum2 which) {
     }
     message2(1, "Reading Data From File:", name.data(), "");
 
-    Reading r{file};
-    const bool done = read_functions(r, which);
+    const int result = read_function_stream(file, which);
     std::fclose(file);
-    return done ? 0 : r.line;
+    return result;
+}
+
+int read_function_stream(std::FILE* file, qv_enum2 which) {
+    Reading r{file};
+    return read_functions(r, which) ? 0 : r.line;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 
 #include "shell/globals.h"
 
@@ -25,3 +26,7 @@ void add_extension(char* string, std::size_t size);
 // Lines are read through qv_ctemp1, at most 79 characters at a time, so a
 // longer line's remainder is read, and counted, as the next line.
 int read_in_data(const char* file_name, qv_enum2 which);
+
+// The same reading from an open stream, without the panels that announce
+// the file: 0 when done, or the number of the refused line.
+int read_function_stream(std::FILE* file, qv_enum2 which);
