@@ -49,7 +49,15 @@ void run_break() {
 
 [[noreturn]] void script_ended() {
     restorecrtmode();
-    std::fputs("Faltwerk: key script ended\n", stderr);
+    size_t held = 0;
+    for (const fwk::ScriptToken& tok : script) held += tok.kind == fwk::ScriptToken::Key;
+    if (held > 0)
+        std::fprintf(stderr,
+                     "Faltwerk: key script cannot go on: %zu keys held back by <idle> while the "
+                     "program only polls\n",
+                     held);
+    else
+        std::fputs("Faltwerk: key script ended\n", stderr);
     std::exit(3);
 }
 

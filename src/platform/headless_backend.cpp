@@ -1,6 +1,8 @@
 #include "platform/headless_backend.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/png_writer.h"
 
@@ -26,12 +28,19 @@ void HeadlessBackend::blocking_read() {
     snapshot();
 }
 
+// A snapshot that cannot be written ends the run: a test or a tool that
+// asked for pictures must not go on without them.
 void HeadlessBackend::snapshot() {
-    if (snap_dir_.empty() || !shown_) return;
+    if (snap_dir_.empty() || !shown_ || snap_failed_) return;
     char name[16];
     std::snprintf(name, sizeof name, "%04d.png", ++snap_count_);
-    if (!write_page_png(snap_dir_ + "/" + name, shown_))
-        std::fprintf(stderr, "Faltwerk: could not write snapshot %s/%s\n", snap_dir_.c_str(), name);
+    const std::string path = snap_dir_ + "/" + name;
+    int error = 0;
+    if (write_page_png(path, shown_, &error)) return;
+    snap_failed_ = true;
+    std::fprintf(stderr, "faltwerk: cannot write the snapshot %s: %s\n", path.c_str(),
+                 std::strerror(error));
+    std::exit(1);
 }
 
 }  // namespace fwk

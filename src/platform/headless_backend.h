@@ -1,7 +1,8 @@
 // Headless backend: no window and no sound. Time is a virtual clock that only
 // moves when the program waits, so tests never sleep. With a snapshot folder
 // it writes the visible page as 0001.png, 0002.png, ... each time the program
-// waits for a key, and once more when graphics end.
+// waits for a key, and once more when graphics end; a snapshot that cannot be
+// written ends the run with a message naming it and why, and status 1.
 //
 // Implements (see backend.h): open, close, present, blocking_read,
 // poll_input (nothing ever arrives), wait_input, tone (recorded, silent),
@@ -54,6 +55,7 @@ class HeadlessBackend : public Backend {
     uint64_t clock_ms_ = 0;
     std::vector<ToneEvent> tones_;
     int snap_count_ = 0;
+    bool snap_failed_ = false;
     bool open_ = false;
     std::function<void(const uint8_t*)> key_wait_hook_;
 };

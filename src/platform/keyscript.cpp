@@ -58,11 +58,30 @@ bool parse_name(const std::string& name, ScriptToken& tok) {
 
 }  // namespace
 
-bool parse_key_script(const std::string& text, std::vector<ScriptToken>& out, std::string& error) {
+std::string printable(std::string_view text) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string shown;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 32 && c < 127) {
+            shown += ch;
+        } else {
+            shown += "\\x";
+            shown += kHex[c >> 4];
+            shown += kHex[c & 15];
+        }
+    }
+    return shown;
+}
+
+bool parse_key_script(const std::string& script, std::vector<ScriptToken>& out,
+                      std::string& error) {
     out.clear();
+    std::string text;
+    for (const char c : script)
+        if (c != '\n' && c != '\r') text += c;
     for (size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '\n' || c == '\r') continue;
         if (c != '<') {
             out.push_back({ScriptToken::Key, c, false, 0});
             continue;
@@ -78,7 +97,7 @@ bool parse_key_script(const std::string& text, std::vector<ScriptToken>& out, st
         ScriptToken tok;
         if (!parse_name(name, tok)) {
             std::string shown = text.substr(i, std::min<size_t>(close - i + 1, 40));
-            error = "unknown key name " + shown + " at position " + std::to_string(i + 1);
+            error = "unknown key name " + printable(shown) + " at position " + std::to_string(i + 1);
             return false;
         }
         out.push_back(tok);

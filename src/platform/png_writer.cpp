@@ -20,15 +20,25 @@ bool page_png_available() {
     return true;
 }
 
-bool write_page_png(const std::string& path, const uint8_t* pixels) {
+bool write_page_png(const std::string& path, const uint8_t* pixels, int* error) {
     file_replacement file;
-    if (!file.open(path)) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
+    auto failed = [&](int e) {
+        if (error) *error = e;
+        return false;
+    };
+    if (!file.open(path)) return failed(file.error());
+    errno = 0;
+    // Failures are reported by the caller, with the reason; libpng says nothing.
+    png_structp png = png_create_write_struct(
+        PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
+        [](png_structp, png_const_charp) {});
+    if (!png) return failed(ENOMEM);
     png_infop info = png_create_info_struct(png);
     if (!info || setjmp(png_jmpbuf(png))) {
+        // libpng gave up: a write failed (errno tells why) or memory ran out.
+        const int e = errno ? errno : EIO;
         png_destroy_write_struct(&png, &info);
-        return false;
+        return failed(e);
     }
     png_init_io(png, file.file());
     png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_PALETTE,
@@ -45,7 +55,9 @@ bool write_page_png(const std::string& path, const uint8_t* pixels) {
         png_write_row(png, const_cast<png_bytep>(pixels + y * kScreenWidth));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return file.commit();
+    if (!file.commit()) return failed(file.error());
+    if (error) *error = 0;
+    return true;
 }
 
 bool read_page_png(const std::string& path, uint8_t* pixels) {
@@ -77,8 +89,8 @@ bool page_png_available() {
     return false;
 }
 
-bool write_page_png(const std::string&, const uint8_t*) {
-    errno = ENOTSUP;
+bool write_page_png(const std::string&, const uint8_t*, int* error) {
+    if (error) *error = ENOTSUP;
     return false;
 }
 

@@ -1,21 +1,37 @@
 #include "shell/launch.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/png_writer.h"
 
 namespace {
 
-// The whole file; false when it cannot be opened or read (a folder opens
-// but cannot be read).
-bool read_file(const std::string& path, std::string& text) {
+// A key script file holds keys to type, never this much.
+constexpr long kKeyFileLimit = 16L * 1024 * 1024;
+
+// The whole file; false, with the reason in why, when it cannot be opened
+// or read (a folder opens but cannot be read) or is larger than the limit.
+bool read_key_file(const std::string& path, std::string& text, std::string& why) {
     std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (!in) return false;
+    if (!in) {
+        why = std::strerror(errno);
+        return false;
+    }
     text.clear();
     char chunk[4096];
     size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) text.append(chunk, n);
+    while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
+        text.append(chunk, n);
+        if (static_cast<long>(text.size()) > kKeyFileLimit) {
+            std::fclose(in);
+            why = "larger than 16 MB";
+            return false;
+        }
+    }
     const bool ok = !std::ferror(in);
+    if (!ok) why = std::strerror(errno);
     std::fclose(in);
     return ok;
 }
@@ -112,13 +128,13 @@ launch_options parse_launch_options(int argc, const char* const* argv) {
         } else if (name == "--keys") {
             if (!add_keys(o, value, "in --keys")) return o;
         } else if (name == "--keys-file") {
-            std::string text;
-            if (!read_file(value, text)) {
+            std::string text, why;
+            if (!read_key_file(value, text, why)) {
                 o.action = launch_options::BAD_USAGE;
-                o.error = "cannot read key script file " + value;
+                o.error = "cannot read key script file " + fwk::printable(value) + ": " + why;
                 return o;
             }
-            if (!add_keys(o, text, "in " + value)) return o;
+            if (!add_keys(o, text, "in " + fwk::printable(value))) return o;
         } else if (name == "--snap") {
             if (value.empty()) {
                 o.action = launch_options::BAD_USAGE;
@@ -135,7 +151,7 @@ launch_options parse_launch_options(int argc, const char* const* argv) {
             o.csv_out = value;
         } else {
             o.action = launch_options::BAD_USAGE;
-            o.error = "unknown option " + arg.substr(0, 64);
+            o.error = "unknown option " + fwk::printable(arg.substr(0, 64));
             return o;
         }
     }

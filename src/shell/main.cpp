@@ -36,11 +36,16 @@ int main(int argc, char** argv) {
         return csv_export(options.csv_out, files);
     }
     if (!options.snap_dir.empty()) {
+        // The error_code forms throw nothing: a name too long or a loop of
+        // links is a bad command line like any other.
         std::error_code ec;
         std::filesystem::create_directories(options.snap_dir, ec);
-        if (!std::filesystem::is_directory(options.snap_dir)) {
-            std::fprintf(stderr, "faltwerk: cannot make the snapshot folder %s\n",
-                         options.snap_dir.c_str());
+        std::error_code is_dir_ec;
+        if (!std::filesystem::is_directory(options.snap_dir, is_dir_ec)) {
+            const std::error_code& why = ec ? ec : is_dir_ec;
+            std::fprintf(stderr, "faltwerk: cannot make the snapshot folder %s: %s\n",
+                         options.snap_dir.c_str(),
+                         why ? why.message().c_str() : "it is not a folder");
             return 2;
         }
     }

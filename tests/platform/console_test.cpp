@@ -73,8 +73,12 @@ void poll_forever() {
 }
 
 TEST(Console, PollingInVainEndsTheRunToo) {
-    fwk_test::start({}, "<idle>x");
-    EXPECT_EXIT(poll_forever(), testing::ExitedWithCode(3), "Faltwerk: key script ended");
+    // The keys behind <idle> are never released by a loop that only polls;
+    // the message says so.
+    fwk_test::start({}, "<idle>xy");
+    EXPECT_EXIT(poll_forever(), testing::ExitedWithCode(3),
+                "Faltwerk: key script cannot go on: 2 keys held back by <idle> while the "
+                "program only polls");
     fwk_test::start();
     EXPECT_EXIT(poll_forever(), testing::ExitedWithCode(3), "Faltwerk: key script ended");
 }

@@ -1,7 +1,10 @@
 // The whole program, run as a child process: statuses, messages, snapshots.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -59,6 +62,66 @@ TEST(Program, BadCommandLinesStopBeforeGraphics) {
         EXPECT_EQ(r.out, "") << args.back();
         EXPECT_NE(r.err.find("faltwerk: "), std::string::npos) << args.back();
     }
+}
+
+// Snapshot folders, key files and messages at the edges of the command
+// line: a status and the words of the message, never an abort.
+TEST(Program, CommandLineEdges) {
+    const std::string dir = fwk_test::fresh_dir("edges");
+    std::filesystem::create_symlink("loop", dir + "/loop");
+    std::filesystem::create_directory(dir + "/folder");
+    {
+        std::FILE* f = std::fopen((dir + "/split-keys").c_str(), "w");
+        std::fputs(" q<en\nter>q\r\n", f);  // a named key split over two lines
+        std::fclose(f);
+        f = std::fopen((dir + "/huge-keys").c_str(), "w");
+        std::fseek(f, 16L * 1024 * 1024, SEEK_SET);
+        std::fputc('q', f);
+        std::fclose(f);
+    }
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--headless", "--snap", dir + "/loop/shots", "--keys", "qq"}, 2,
+         "faltwerk: cannot make the snapshot folder " + dir +
+             "/loop/shots: Too many levels of symbolic links\n"},
+        {{"--headless", "--snap", dir + "/" + std::string(5000, 'a'), "--keys", "qq"}, 2,
+         "File name too long\n"},
+        {{"--headless", "--keys-file", dir + "/folder"}, 2,
+         "faltwerk: cannot read key script file " + dir + "/folder: Is a directory\n"},
+        {{"--headless", "--keys-file", dir + "/huge-keys"}, 2,
+         "faltwerk: cannot read key script file " + dir + "/huge-keys: larger than 16 MB\n"},
+        // Read whole: the quit of the exit menu, not a malformed script (2).
+        {{"--headless", "--keys-file", dir + "/split-keys", "-mm"}, 0, ""},
+        {{"--headless", "--keys", "<a\x01\xFF>"}, 2, "unknown key name <a\\x01\\xFF> at position 1"},
+        {{"--headless", "--bo\x1b[2Jgus"}, 2, "unknown option --bo\\x1B[2Jgus\n"},
+        // A slide that only polls while its keys wait behind <idle>.
+        {{"--headless", "--keys", "  <idle> p<idle>x", "-dn", "-me",
+          std::string(FWK_EXAMPLES_DIR) + "/rectangular_pulse.fwk"},
+         3, "Faltwerk: key script cannot go on: 1 keys held back by <idle> while the program only polls\n"},
+    };
+    for (const Case& c : cases) {
+        const auto r = run_program(c.args);
+        EXPECT_EQ(r.status, c.status) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("terminate called"), std::string::npos) << r.err;
+    }
+}
+
+// A snapshot that cannot be written ends the run, naming the file and why.
+TEST(Program, SnapshotOnAFullDiskEndsTheRun) {
+    const std::string dir = fwk_test::fresh_dir("snap-full");
+    if (::mount("faltwerk-test", dir.c_str(), "tmpfs", 0, "size=8k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+    const auto r = run_program({"--headless", "--snap", dir, "--keys", " qq"});
+    ::umount(dir.c_str());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("faltwerk: cannot write the snapshot " + dir + "/0002.png: No space left on device\n"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST(Program, KeyScriptEndingIsStatusThree) {
