@@ -1,7 +1,9 @@
 #include "convolve/csv_export.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "convolve/core.h"
 #include "files/reader.h"
@@ -31,7 +33,12 @@ bool read_files(const std::vector<std::string>& args) {
         if (!name.empty() && name[0] == '-') continue;
         const int r = read_in_data(name.c_str(), QV_NONE);
         if (r == -1) {
-            std::fprintf(stderr, "faltwerk: cannot open %s\n", name.c_str());
+            // The name as it was tried, with the extension the reader adds.
+            const int why = errno;
+            std::vector<char> tried(name.begin(), name.end());
+            tried.resize(name.size() + 5, '\0');
+            add_extension(tried.data(), tried.size());
+            std::fprintf(stderr, "faltwerk: cannot open %s: %s\n", tried.data(), std::strerror(why));
             return false;
         }
         if (r > 0) {

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -160,11 +161,12 @@ int read_in_data(const char* file_name, qv_enum2 which) {
     message2(1, "Attempting to Open File:", name.data(), "");
     def_on_screen = -1;
     std::FILE* file = std::fopen(name.data(), "r");
-    if (file == nullptr) return -1;
+    if (file == nullptr) return -1;  // errno says why
     // A folder opens for reading here but holds no lines: it is no file.
     struct stat st;
     if (::fstat(::fileno(file), &st) != 0 || S_ISDIR(st.st_mode)) {
         std::fclose(file);
+        errno = EISDIR;
         return -1;
     }
     message2(1, "Reading Data From File:", name.data(), "");

@@ -1,6 +1,7 @@
 #include "shell/init.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,12 +41,21 @@ void set_level(qv_enum3 level) {
 }
 
 void read_function_file(const char* name) {
-    // The reader may append ".fwk" to the name in place.
-    copy_bounded(qv_ctemp3, name, 4);
     setactivepage(apage);
     setvisualpage(vpage);
     message1(1, "Initializing", "Faltwerk", "Program");
     message3(1, "", "Please Wait", "");
+    // A name longer than the buffer (with room for ".fwk") is never cut into
+    // another, shorter name: it is a file that cannot be opened, and the
+    // whole name goes to standard error, where it can be read.
+    if (std::strlen(name) > static_cast<size_t>(QV_CTEMP_SIZE - 1 - 4)) {
+        std::fprintf(stderr, "faltwerk: cannot open %s: %s\n", name, std::strerror(ENAMETOOLONG));
+        message2(1, "Attempting to Open File:", "(name too long)", "");
+        show_read_failure(-1, "");
+        getch();
+        return;
+    }
+    std::strcpy(qv_ctemp3, name);  // the reader may append ".fwk" in place
     const int r = read_in_data(qv_ctemp3, QV_NONE);
     if (r != 0) {
         show_read_failure(r, "");
@@ -122,11 +132,12 @@ void fwk_init(int num_of_arguments, char** argument_list) {
     message3(1, "", "Please Wait", "");
 
     for (int i = 1; i < num_of_arguments; ++i) {
-        copy_bounded(qv_ctemp1, argument_list[i]);
-        if (qv_ctemp1[0] == '-')
+        if (argument_list[i][0] == '-') {
+            copy_bounded(qv_ctemp1, argument_list[i]);
             apply_option(qv_ctemp1);
-        else
-            read_function_file(qv_ctemp1);
+        } else {
+            read_function_file(argument_list[i]);
+        }
     }
 
     setcolor(7);

@@ -146,6 +146,8 @@ TEST_F(Csv, FailuresLeaveTheOutputAsItWas) {
     const std::string good = write_file(dir, "rect.fwk", kRect);
     const std::string bad = write_file(dir, "bad.fwk", "s,1,1\nv,-0.5,0\nv,-0.7,1\ns,0,0\n");
     const std::string out = dir + "/y.csv";
+    const std::string folder = dir + "/shapes.fwk";
+    std::filesystem::create_directory(folder);
     struct Case {
         const char* what;
         std::vector<std::string> args;
@@ -153,7 +155,11 @@ TEST_F(Csv, FailuresLeaveTheOutputAsItWas) {
     } cases[] = {
         {"a file that does not open",
          {good, dir + "/missing.fwk"},
-         "faltwerk: cannot open " + dir + "/missing.fwk\n"},
+         "faltwerk: cannot open " + dir + "/missing.fwk: No such file or directory\n"},
+        // The name as tried, with the extension the reader adds.
+        {"a name without extension", {dir + "/missing"},
+         "faltwerk: cannot open " + dir + "/missing.fwk: No such file or directory\n"},
+        {"a folder", {folder}, "faltwerk: cannot open " + folder + ": Is a directory\n"},
         {"a refused line", {bad}, "faltwerk: " + bad + ": line 3 refused\n"},
         {"no function file", {"-mm"}, "faltwerk: functions x and h are undefined\n"},
     };

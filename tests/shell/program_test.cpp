@@ -12,6 +12,7 @@
 
 #include "platform/graphics.h"
 #include "platform/png_writer.h"
+#include "shell/globals.h"
 #include "support/test_support.h"
 
 namespace {
@@ -79,12 +80,23 @@ TEST(Program, CommandLineEdges) {
         std::fputc('q', f);
         std::fclose(f);
     }
+    // A function file name longer than the program holds is not cut into
+    // the name of another file (here one that exists and would be read).
+    const std::string long_name = dir + "/" + std::string(300, 'b');
+    const std::string cut = long_name.substr(0, QV_CTEMP_SIZE - 1 - 4);
+    {
+        std::FILE* f = std::fopen((cut + ".fwk").c_str(), "w");
+        std::fputs("s,1,1\nv,-0.5,1\nv,0.5,1\ns,0,0\n", f);
+        std::fclose(f);
+    }
     struct Case {
         std::vector<std::string> args;
         int status;
         std::string message;
     };
     const Case cases[] = {
+        {{"--headless", "--keys", "x qq", long_name}, 0,
+         "faltwerk: cannot open " + long_name + ": File name too long\n"},
         {{"--headless", "--snap", dir + "/loop/shots", "--keys", "qq"}, 2,
          "faltwerk: cannot make the snapshot folder " + dir +
              "/loop/shots: Too many levels of symbolic links\n"},
