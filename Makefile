@@ -14,8 +14,13 @@ EXAMPLE ?= examples/pulse_and_exponential.fwk
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
+# The key soak: keys the program must read, in runs of random scripts.
+SOAK_KEYS ?= 200000
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: run test test-sanitize build deps web web-deps fuzz bench goldens clean
+.PHONY: run test test-sanitize asan-build build deps web web-deps fuzz soak bench goldens clean
 
 run: build
 	$(BUILD)/faltwerk $(EXAMPLE)
@@ -24,12 +29,18 @@ test: build web
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
-test-sanitize: deps
+test-sanitize: asan-build
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j$(JOBS)
+
+asan-build: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DFWK_SANITIZE=ON -DFWK_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j$(JOBS)
+
+# Random key scripts against the sanitizer build until it has read SOAK_KEYS
+# keys; ends non-zero on a sanitizer report, a crash, a hang or a bad status,
+# and prints how to repeat that run.
+soak: asan-build
+	$(SANITIZER_ENV) $(ASAN_BUILD)/tools/key_soak $(ASAN_BUILD)/faltwerk examples $(SOAK_KEYS) $(JOBS)
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFWK_WEB_SITE=$(CURDIR)/$(WEB_BUILD)

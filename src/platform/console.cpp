@@ -81,7 +81,12 @@ bool scripted_only() {
     return !b || b->scripted_only();
 }
 
-void key_taken() { idle_clock_running = false; }
+uint64_t keys_read = 0;
+
+void key_taken() {
+    idle_clock_running = false;
+    ++keys_read;
+}
 
 // kbhit found no key. Headless, nobody else can type: a run that polls in
 // vain for long enough has come to the end of its script.
@@ -203,6 +208,10 @@ void ctrlbrk(int (*handler)()) {
 }
 
 namespace fwk {
+
+uint64_t console_keys_read() {
+    return keys_read;
+}
 
 uint64_t clock_ms() {
     Backend* b = graphics_backend();

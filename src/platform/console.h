@@ -30,6 +30,10 @@ namespace fwk {
 // virtual clock of a headless run. 0 before graphics have a backend.
 uint64_t clock_ms();
 
+// Keys the program has read so far (an extended key counts once), from the
+// script and from the keyboard.
+uint64_t console_keys_read();
+
 // Keys to type before any real key.
 void console_set_script(const std::vector<ScriptToken>& tokens);
 bool console_script_empty();

@@ -80,6 +80,7 @@ const char* launch_usage() {
            "                     sample from t = -4 to 4; status 1 and OUT untouched on error\n"
            "  --report-pace      after each slide, print on standard error how long its steps\n"
            "                     were meant to take and how long they took\n"
+           "  --report-keys      at the end, print on standard error how many keys were read\n"
            "\n"
            "Exit status: 0 after quitting (or once OUT is written), 1 after a fatal error\n"
            "(or a failed --csv), 2 for a bad command line, 3 when a headless run needs a\n"
@@ -125,6 +126,8 @@ launch_options parse_launch_options(int argc, const char* const* argv) {
             o.headless = true;
         } else if (name == "--report-pace") {
             o.report_pace = true;
+        } else if (name == "--report-keys") {
+            o.report_keys = true;
         } else if (name == "--keys") {
             if (!add_keys(o, value, "in --keys")) return o;
         } else if (name == "--keys-file") {

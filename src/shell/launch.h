@@ -18,6 +18,8 @@ struct launch_options {
     std::vector<fwk::ScriptToken> keys;
     // --report-pace: each slide's intended and actual time on standard error.
     bool report_pace = false;
+    // --report-keys: at the end, how many keys the program read (tools).
+    bool report_keys = false;
     std::vector<std::string> program_args;  // the program's name first
 };
 

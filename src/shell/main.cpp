@@ -1,6 +1,7 @@
 // Faltwerk: an interactive teaching program that shows step by step how the
 // convolution of two functions comes about.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -58,6 +59,11 @@ int main(int argc, char** argv) {
     set_graphics_backend(backend.get());
     fwk::console_set_script(options.keys);
     set_pace_report(options.report_pace);
+    if (options.report_keys)
+        std::atexit([] {
+            std::fprintf(stderr, "faltwerk: %llu keys read\n",
+                         static_cast<unsigned long long>(fwk::console_keys_read()));
+        });
     fwk::console_set_quit_handler([] { say_goodbye(); });
 
     // The program's part of the command line, as it would have seen it.
