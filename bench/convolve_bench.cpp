@@ -5,12 +5,12 @@
 
 #include <cmath>
 
+#include "bench_support.h"
 #include "convolve/core.h"
 #include "function/forms.h"
 #include "platform/graphics.h"
 #include "shapes/builders.h"
 #include "shell/globals.h"
-#include "bench_support.h"
 
 namespace {
 

@@ -4,28 +4,35 @@
 // sinc, the heaviest function there is.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
 #include "function/forms.h"
 #include "function/plots.h"
 #include "shapes/builders.h"
 #include "shell/globals.h"
-#include "bench_support.h"
 
 namespace {
 
 shape_lists defaults(int shape) {
     switch (shape) {
-        case 0: return impulse_shape(0.2, 3);
-        case 1: return rectangle_shape(0.5, 0.4, 0.7);
-        case 2: return triangle_shape(0.5, 0.4, 0.7);
-        case 3: return step_shape(0.5, 1, 0.3);
-        case 4: return ramp_shape(0.2, 0.6, -0.5, 0.5);
-        case 5: return exponential_shape(1, -2, 0, 1, 0);
-        default: return sinc_shape(0.75, 0.1, 0.1);
+        case 0:
+            return impulse_shape(0.2, 3);
+        case 1:
+            return rectangle_shape(0.5, 0.4, 0.7);
+        case 2:
+            return triangle_shape(0.5, 0.4, 0.7);
+        case 3:
+            return step_shape(0.5, 1, 0.3);
+        case 4:
+            return ramp_shape(0.2, 0.6, -0.5, 0.5);
+        case 5:
+            return exponential_shape(1, -2, 0, 1, 0);
+        default:
+            return sinc_shape(0.75, 0.1, 0.1);
     }
 }
 
-const char* const kNames[] = {"impulse",     "rectangle", "triangle", "step",
-                              "ramp",        "exponential", "sinc"};
+const char* const kNames[] = {"impulse", "rectangle",   "triangle", "step",
+                              "ramp",    "exponential", "sinc"};
 
 void BM_ShapeToRedrawnWindows(benchmark::State& state) {
     start_headless();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "convolve/convolve.h"
 #include "convolve/core.h"
 #include "convolve/levels.h"
@@ -21,7 +22,6 @@
 #include "platform/keyscript.h"
 #include "shapes/builders.h"
 #include "shell/globals.h"
-#include "bench_support.h"
 
 namespace {
 

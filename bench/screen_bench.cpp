@@ -2,12 +2,12 @@
 // clear, and the program's start-up up to its first picture.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "screen/definition.h"
 #include "screen/panels.h"
 #include "shell/globals.h"
-#include "bench_support.h"
 
 namespace {
 
@@ -15,14 +15,15 @@ namespace {
 // the definition.
 void BM_MenuScreen(benchmark::State& state) {
     start_headless();
-    const char* lines[15] = {"           Main Menu             ", "---------------------------------",
-                             "D - Define Functions x and h ",    "H - Define Horizontal Axis ",
-                             "E - Execute Convolution",          "C - Clear This Window From Screen",
-                             "G - Show General Information",     "Q - Quit Faltwerk",
-                             "           Exit Menu             ", "Q   -  Quit Faltwerk",
-                             "Esc -  Return to main menu",       "D - Define Functions x and h ",
-                             "H - Define Horizontal Axis ",      "E - Execute Convolution",
-                             "C - Clear This Window From Screen"};
+    const char* lines[15] = {
+        "           Main Menu             ", "---------------------------------",
+        "D - Define Functions x and h ",     "H - Define Horizontal Axis ",
+        "E - Execute Convolution",           "C - Clear This Window From Screen",
+        "G - Show General Information",      "Q - Quit Faltwerk",
+        "           Exit Menu             ", "Q   -  Quit Faltwerk",
+        "Esc -  Return to main menu",        "D - Define Functions x and h ",
+        "H - Define Horizontal Axis ",       "E - Execute Convolution",
+        "C - Clear This Window From Screen"};
     for (auto _ : state) {
         setfillstyle(SOLID_FILL, 1);
         setcolor(15);
@@ -30,7 +31,8 @@ void BM_MenuScreen(benchmark::State& state) {
         settextjustify(LEFT_TEXT, CENTER_TEXT);
         settextstyle(SMALL_FONT, HORIZ_DIR, 5);
         const int h = textheight("A");
-        for (int k = 0; k < 15; ++k) outtextxy(max_x / 2 - 130, max_y / 4 + 19 + (k + 1) * h, lines[k]);
+        for (int k = 0; k < 15; ++k)
+            outtextxy(max_x / 2 - 130, max_y / 4 + 19 + (k + 1) * h, lines[k]);
         message1(1, "Press", "D, H, E, C, G or Q", "");
         message3(1, "", "", "");
         def_on_screen = -1;

@@ -40,8 +40,8 @@ struct Choice {
 // slide's controls, and now and then a pacing token or a Control-Break.
 std::vector<Choice> choices(const std::vector<std::string>& examples) {
     std::vector<Choice> c = {
-        {40, {"d", "h", "e", "c", "g", "s", "a", "f", "m", "x", "i", "r", "t", "u", "l", "p",
-              "k", "n", "w", "b", "v", "o", "y", "z", "j"}},
+        {40, {"d", "h", "e", "c", "g", "s", "a", "f", "m", "x", "i", "r", "t",
+              "u", "l", "p", "k", "n", "w", "b", "v", "o", "y", "z", "j"}},
         {4, {"D", "H", "E", "C", "S", "A", "F", "M", "X", "I", "R", "T", "P", "N"}},
         {3, {"q", "Q"}},
         {10, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},
@@ -115,13 +115,22 @@ std::string slurp(const fs::path& p) {
     return s.str();
 }
 
+// Each run works in a folder of its own with its own copy of the examples,
+// named relative to it: whatever the keys save (even over an example) stays
+// in that folder.
 Run start(const std::string& binary, const fs::path& dir, unsigned seed,
-          const std::vector<std::string>& examples) {
+          const std::vector<std::string>& example_files) {
     std::mt19937 rng(seed);
     Run r;
     r.seed = seed;
     r.dir = dir;
-    fs::create_directories(dir);
+    fs::create_directories(dir / "examples");
+    std::vector<std::string> examples;
+    for (const std::string& e : example_files) {
+        const fs::path name = fs::path(e).filename();
+        fs::copy_file(e, dir / "examples" / name, fs::copy_options::overwrite_existing);
+        examples.push_back("examples/" + name.string());
+    }
     {
         std::ofstream keys(dir / "keys");
         keys << script(rng, choices(examples));
@@ -186,9 +195,8 @@ int main(int argc, char** argv) {
         if (e.path().extension() == ".fwk") examples.push_back(fs::absolute(e.path()).string());
     const long target = std::atol(argv[3]);
     const int jobs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 2;
-    const unsigned first_seed =
-        argc > 5 ? static_cast<unsigned>(std::strtoul(argv[5], nullptr, 10))
-                 : static_cast<unsigned>(std::random_device{}());
+    const unsigned first_seed = argc > 5 ? static_cast<unsigned>(std::strtoul(argv[5], nullptr, 10))
+                                         : static_cast<unsigned>(std::random_device{}());
     const fs::path work = fs::temp_directory_path() / ("faltwerk-soak-" + std::to_string(getpid()));
 
     std::printf("key soak: %ld keys, %d at a time, first seed %u\n", target, jobs, first_seed);
@@ -207,8 +215,8 @@ int main(int argc, char** argv) {
         for (size_t i = 0; i < running.size(); ++i) {
             Run& r = running[i];
             int status = 0;
-            const bool hung = std::chrono::steady_clock::now() - r.started >
-                              std::chrono::seconds(kHangSeconds);
+            const bool hung =
+                std::chrono::steady_clock::now() - r.started > std::chrono::seconds(kHangSeconds);
             if (hung) {
                 kill(r.pid, SIGKILL);
                 waitpid(r.pid, &status, 0);
@@ -238,9 +246,9 @@ int main(int argc, char** argv) {
     fs::remove_all(work);
     const double secs =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    std::printf("key soak: %ld keys read in %d runs (%ld quit, %ld Control-Break, %ld to the "
-                "script's end), %.0f s, no failure (seeds %u to %u)\n",
-                keys, runs, ended_by[0], ended_by[1], ended_by[3], secs, first_seed,
-                next_seed - 1);
+    std::printf(
+        "key soak: %ld keys read in %d runs (%ld quit, %ld Control-Break, %ld to the "
+        "script's end), %.0f s, no failure (seeds %u to %u)\n",
+        keys, runs, ended_by[0], ended_by[1], ended_by[3], secs, first_seed, next_seed - 1);
     return 0;
 }

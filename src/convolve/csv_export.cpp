@@ -10,8 +10,8 @@
 #include "function/forms.h"
 #include "platform/graphics.h"
 #include "platform/replace_file.h"
-#include "shell/init.h"
 #include "shell/globals.h"
+#include "shell/init.h"
 
 namespace {
 
@@ -38,7 +38,8 @@ bool read_files(const std::vector<std::string>& args) {
             std::vector<char> tried(name.begin(), name.end());
             tried.resize(name.size() + 5, '\0');
             add_extension(tried.data(), tried.size());
-            std::fprintf(stderr, "faltwerk: cannot open %s: %s\n", tried.data(), std::strerror(why));
+            std::fprintf(stderr, "faltwerk: cannot open %s: %s\n", tried.data(),
+                         std::strerror(why));
             return false;
         }
         if (r > 0) {

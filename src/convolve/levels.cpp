@@ -139,18 +139,31 @@ bool shared_key(run_state& r, int save) {
             return true;
         }
         case 'N':
-        case 'n': set_level(QV_NOVICE); return true;
+        case 'n':
+            set_level(QV_NOVICE);
+            return true;
         case 'I':
-        case 'i': set_level(QV_INTER); return true;
+        case 'i':
+            set_level(QV_INTER);
+            return true;
         case 'A':
-        case 'a': set_level(QV_ADVANCED); return true;
+        case 'a':
+            set_level(QV_ADVANCED);
+            return true;
         case 'P':
-        case 'p': set_pause(1); return true;
+        case 'p':
+            set_pause(1);
+            return true;
         case 'R':
-        case 'r': set_pause(0); return true;
+        case 'r':
+            set_pause(0);
+            return true;
         case 'S':
-        case 's': start_single_step(); return true;
-        default: return false;
+        case 's':
+            start_single_step();
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -31,7 +31,7 @@ void pace_idle();
 
 // + makes the slide twice as fast, - twice as slow, within bounds; returns
 // false (and changes nothing) for any other key.
-bool pace_key(run_state& r, int key);
+bool pace_key(run_state& r, int pressed);
 
 // Bounds of speed_shift: at most 32 times faster, 4 times slower.
 constexpr int kFastestShift = 5;

@@ -163,8 +163,8 @@ int read_in_data(const char* file_name, qv_enum2 which) {
     std::FILE* file = std::fopen(name.data(), "r");
     if (file == nullptr) return -1;  // errno says why
     // A folder opens for reading here but holds no lines: it is no file.
-    struct stat st;
-    if (::fstat(::fileno(file), &st) != 0 || S_ISDIR(st.st_mode)) {
+    struct stat info;
+    if (::fstat(::fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
         std::fclose(file);
         errno = EISDIR;
         return -1;

@@ -19,12 +19,11 @@ void add_extension(char* string, std::size_t size);
 //   QV_NONE:    whichever of x and h is not yet defined, x first.
 // Any other value opens, announces and closes the file and reads nothing.
 // Returns -1 when the file does not open or is a folder (nothing is
-// changed; errno says why, EISDIR for a folder), 0 when done, or the number of the refused line (the header is
-// line 1; a file that ends before its function is complete gives one past
-// its last line). A refused
-// function stays undefined and keeps the pairs read before the refusal.
-// Lines are read through qv_ctemp1, at most 79 characters at a time, so a
-// longer line's remainder is read, and counted, as the next line.
+// changed; errno says why, EISDIR for a folder), 0 when done, or the number of the refused line
+// (the header is line 1; a file that ends before its function is complete gives one past its last
+// line). A refused function stays undefined and keeps the pairs read before the refusal. Lines are
+// read through qv_ctemp1, at most 79 characters at a time, so a longer line's remainder is read,
+// and counted, as the next line.
 int read_in_data(const char* file_name, qv_enum2 which);
 
 // The same reading from an open stream, without the panels that announce

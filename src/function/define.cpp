@@ -27,7 +27,9 @@ constexpr menu_line kDefineLines[] = {
 };
 
 // Pairs a list can hold, whatever a count claims.
-int bounded(int count, int capacity) { return std::clamp(count, 0, capacity / 2); }
+int bounded(int count, int capacity) {
+    return std::clamp(count, 0, capacity / 2);
+}
 
 void copy_lists(const double* corners, int vertices, const double* impulses, int impnum,
                 fwk_function& to) {
@@ -61,11 +63,23 @@ bool choose_function_to_define(const char* title) {
         int c = getch();
         if (c == 0) c = 0x100 | getch();  // an extended key is never valid here
         switch (c) {
-            case 'X': case 'x': on_top = QV_X; return true;
-            case 'H': case 'h': on_top = QV_H; return true;
-            case 'C': case 'c': clear_menu_and_wait(); break;
-            case kEscape: return false;
-            default: invalid_key(); break;
+            case 'X':
+            case 'x':
+                on_top = QV_X;
+                return true;
+            case 'H':
+            case 'h':
+                on_top = QV_H;
+                return true;
+            case 'C':
+            case 'c':
+                clear_menu_and_wait();
+                break;
+            case kEscape:
+                return false;
+            default:
+                invalid_key();
+                break;
         }
     }
 }
@@ -74,7 +88,9 @@ void define_functions() {
     use_page_zero();
     while (display_menu != QV_MAIN && display_menu != QV_EXECUTE) {
         switch (display_menu) {
-            case QV_DEFINE: define_functions_menu(); break;
+            case QV_DEFINE:
+                define_functions_menu();
+                break;
             case QV_PREDEFINED:
                 predefined_functions();
                 display_menu = QV_DEFINE;
@@ -92,7 +108,9 @@ void define_functions() {
                 to_from_files();
                 display_menu = QV_DEFINE;
                 break;
-            default: display_menu = QV_DEFINE; break;
+            default:
+                display_menu = QV_DEFINE;
+                break;
         }
     }
 }
@@ -100,13 +118,32 @@ void define_functions() {
 void define_functions_menu() {
     read_menu_key(kDefineLines, "S,A,F,M,C", "or Escape Key");
     switch (choice) {
-        case 'S': case 's': display_menu = QV_PREDEFINED; break;
-        case 'A': case 'a': display_menu = QV_ARBITRARY; break;
-        case 'F': case 'f': display_menu = QV_TF_FILES; break;
-        case 'M': case 'm': display_menu = QV_M_WINDOWS; break;
-        case 'C': case 'c': clear_menu_and_wait(); break;
-        case kEscape: display_menu = QV_MAIN; break;
-        default: invalid_key(); break;
+        case 'S':
+        case 's':
+            display_menu = QV_PREDEFINED;
+            break;
+        case 'A':
+        case 'a':
+            display_menu = QV_ARBITRARY;
+            break;
+        case 'F':
+        case 'f':
+            display_menu = QV_TF_FILES;
+            break;
+        case 'M':
+        case 'm':
+            display_menu = QV_M_WINDOWS;
+            break;
+        case 'C':
+        case 'c':
+            clear_menu_and_wait();
+            break;
+        case kEscape:
+            display_menu = QV_MAIN;
+            break;
+        default:
+            invalid_key();
+            break;
     }
 }
 
@@ -152,12 +189,27 @@ void switch_windows() {
         };
         read_menu_key(lines, "H, X, S, C", "or Escape Key");
         switch (choice) {
-            case 'H': case 'h': copy_function(sl, st); break;
-            case 'X': case 'x': copy_function(st, sl); break;
-            case 'S': case 's': swap_functions(); break;
-            case 'C': case 'c': clear_menu_and_wait(); break;
-            case kEscape: return;
-            default: invalid_key(); break;
+            case 'H':
+            case 'h':
+                copy_function(sl, st);
+                break;
+            case 'X':
+            case 'x':
+                copy_function(st, sl);
+                break;
+            case 'S':
+            case 's':
+                swap_functions();
+                break;
+            case 'C':
+            case 'c':
+                clear_menu_and_wait();
+                break;
+            case kEscape:
+                return;
+            default:
+                invalid_key();
+                break;
         }
     }
 }
@@ -184,14 +236,21 @@ void define_horz() {
         };
         read_menu_key(lines, "T, F", "or Escape Key");
         switch (choice) {
-            case 'T': case 't': case 'F': case 'f':
+            case 'T':
+            case 't':
+            case 'F':
+            case 'f':
                 set_horizontal_axis(choice == 'F' || choice == 'f');
                 // The definition panel's formula changes its wording too.
                 def_on_screen = 1;
                 draw_edit_windows_no3();
                 break;
-            case kEscape: display_menu = QV_MAIN; break;
-            default: invalid_key(); break;
+            case kEscape:
+                display_menu = QV_MAIN;
+                break;
+            default:
+                invalid_key();
+                break;
         }
     }
 }

@@ -32,7 +32,9 @@ int16_t to_pixel(double v) {
     return static_cast<int16_t>(std::trunc(v));
 }
 
-int16_t column_of(double t) { return to_pixel(max_x * ((t + 1) / 2)); }
+int16_t column_of(double t) {
+    return to_pixel(max_x * ((t + 1) / 2));
+}
 int16_t row_of(double v) {
     const int16_t r = to_pixel(-v * 50);
     return to_pixel(static_cast<double>(r) + x_axis_1);
@@ -81,7 +83,8 @@ void remove_redundant(double* c, int& n) {
         const double slope = (v2 - v0) / (t2 - t0);
         const double estimate = (c[2 * k] - t0) * slope + v0;
         if (std::fabs(estimate - c[2 * k + 1]) < 0.001) {
-            std::memmove(c + 2 * k, c + 2 * k + 2, sizeof(double) * 2 * static_cast<size_t>(n - k - 1));
+            std::memmove(c + 2 * k, c + 2 * k + 2,
+                         sizeof(double) * 2 * static_cast<size_t>(n - k - 1));
             --n;
         }
     }

@@ -23,7 +23,9 @@ Window window(int number) {
     return {x_axis_3, SQUARE_3, SQUARE_3L, SQUARE_3LB, nullptr};
 }
 
-qv_enum2 other_function() { return on_top == QV_X ? QV_H : QV_X; }
+qv_enum2 other_function() {
+    return on_top == QV_X ? QV_H : QV_X;
+}
 
 // The dark grey name tab with its shadow outline.
 void draw_label_tab(const Window& w) {

@@ -22,7 +22,8 @@ EM_JS(void, fwk_js_present, (const uint8_t* pixels, int top, int bottom),
 EM_JS(void, fwk_js_tone, (int hz), { Module.page.tone(hz); });
 EM_JS(void, fwk_js_persist, (), { Module.page.persist(); });
 EM_JS(void, fwk_js_key_wait, (), { Module.page.keyWait(); });
-EM_JS(void, fwk_js_uploaded, (const char* message), { Module.page.uploaded(UTF8ToString(message)); });
+EM_JS(void, fwk_js_uploaded, (const char* message),
+      { Module.page.uploaded(UTF8ToString(message)); });
 
 namespace fwk {
 namespace {
@@ -48,12 +49,14 @@ std::deque<Upload> uploads;
 std::string store(const Upload& u) {
     const std::string stored = upload_file_name(u.name);
     if (u.size < 0 || u.size > kUploadLimit)
-        return "Not stored: " + stored + " is larger than 16 MB, far too large for a function file.";
+        return "Not stored: " + stored +
+               " is larger than 16 MB, far too large for a function file.";
     int error = 0;
     const bool ok = replace_file(
         stored,
         [&](std::FILE* f) {
-            return u.data.empty() || std::fwrite(u.data.data(), 1, u.data.size(), f) == u.data.size();
+            return u.data.empty() ||
+                   std::fwrite(u.data.data(), 1, u.data.size(), f) == u.data.size();
         },
         &error);
     if (!ok) return "Could not store " + stored + ": " + std::strerror(error);

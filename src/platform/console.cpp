@@ -26,7 +26,9 @@ bool presented_once = false;
 bool idle_clock_running = false;
 uint64_t idle_since = 0;
 
-extern "C" void on_sigint(int) { interrupt_signalled = 1; }
+extern "C" void on_sigint(int) {
+    interrupt_signalled = 1;
+}
 
 fwk::Backend* active_backend() {
     return graphics_started() ? graphics_backend() : nullptr;
@@ -161,7 +163,8 @@ int kbhit() {
                 script.pop_front();
                 run_break();
                 break;
-            case fwk::ScriptToken::Key: return 1;
+            case fwk::ScriptToken::Key:
+                return 1;
         }
     }
     if (!events.keys.empty()) return 1;
@@ -222,9 +225,13 @@ void console_set_script(const std::vector<ScriptToken>& tokens) {
     script.assign(tokens.begin(), tokens.end());
 }
 
-bool console_script_empty() { return script.empty(); }
+bool console_script_empty() {
+    return script.empty();
+}
 
-void console_set_quit_handler(void (*handler)()) { quit_handler = handler; }
+void console_set_quit_handler(void (*handler)()) {
+    quit_handler = handler;
+}
 
 void console_reset() {
     script.clear();

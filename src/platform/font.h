@@ -22,7 +22,7 @@ struct Point {
 };
 
 struct Glyph {
-    int advance = 0;                         // pen movement in design units
+    int advance = 0;                          // pen movement in design units
     std::vector<std::vector<Point>> strokes;  // each a polyline; one point is a dot
 };
 

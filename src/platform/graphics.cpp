@@ -34,7 +34,9 @@ fwk::Backend* backend = nullptr;
 bool started = false;
 int last_result = grOk;
 
-inline uint8_t* row(int y) { return g.pages[g.active][y]; }
+inline uint8_t* row(int y) {
+    return g.pages[g.active][y];
+}
 
 inline void plot(int x, int y, int color) {
     if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return;
@@ -155,7 +157,7 @@ int scaled(int v, double s) {
 struct ScaledFont {
     struct Pixels {
         bool built = false;
-        std::vector<fwk::font::Point> offsets;  // each covered pixel once
+        std::vector<fwk::font::Point> offsets;           // each covered pixel once
         int left = 0, right = -1, top = 0, bottom = -1;  // their extent
     };
     double sx = -1, sy = -1;
@@ -240,11 +242,19 @@ const uint32_t kPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000,
                                0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 }
 
-void set_graphics_backend(fwk::Backend* b) { backend = b; }
-fwk::Backend* graphics_backend() { return backend; }
+void set_graphics_backend(fwk::Backend* b) {
+    backend = b;
+}
+fwk::Backend* graphics_backend() {
+    return backend;
+}
 
-int registerbgidriver_ega() { return 0; }
-int registerbgifont_small() { return SMALL_FONT; }
+int registerbgidriver_ega() {
+    return 0;
+}
+int registerbgifont_small() {
+    return SMALL_FONT;
+}
 
 void reset_graphics_state() {
     std::memset(g.pages, 0, sizeof g.pages);
@@ -285,10 +295,16 @@ void restorecrtmode() {
     backend->close();
 }
 
-bool graphics_started() { return started; }
+bool graphics_started() {
+    return started;
+}
 
-int getmaxx() { return kScreenWidth - 1; }
-int getmaxy() { return kScreenHeight - 1; }
+int getmaxx() {
+    return kScreenWidth - 1;
+}
+int getmaxy() {
+    return kScreenHeight - 1;
+}
 
 void setactivepage(int page) {
     if (page >= 0 && page < kPageCount) g.active = page;
@@ -296,13 +312,23 @@ void setactivepage(int page) {
 void setvisualpage(int page) {
     if (page >= 0 && page < kPageCount) g.visual = page;
 }
-int getactivepage() { return g.active; }
-int getvisualpage() { return g.visual; }
+int getactivepage() {
+    return g.active;
+}
+int getvisualpage() {
+    return g.visual;
+}
 
-void cleardevice() { std::memset(g.pages[g.active], 0, sizeof(Page)); }
+void cleardevice() {
+    std::memset(g.pages[g.active], 0, sizeof(Page));
+}
 
-void setcolor(int color) { g.color = color & 15; }
-int getcolor() { return g.color; }
+void setcolor(int color) {
+    g.color = color & 15;
+}
+int getcolor() {
+    return g.color;
+}
 
 void setfillstyle(int pattern, int color) {
     g.fill_pattern = pattern;
@@ -311,23 +337,37 @@ void setfillstyle(int pattern, int color) {
 
 void setlinestyle(int linestyle, unsigned upattern, int) {
     switch (linestyle) {
-        case DOTTED_LINE: g.line_pattern = 0xAAAA; break;  // every other pixel
-        case DASHED_LINE: g.line_pattern = 0xFF00; break;  // eight on, eight off
-        case 4: g.line_pattern = upattern & 0xFFFF; break;  // the caller's own
-        default: g.line_pattern = 0xFFFF; break;
+        case DOTTED_LINE:
+            g.line_pattern = 0xAAAA;
+            break;  // every other pixel
+        case DASHED_LINE:
+            g.line_pattern = 0xFF00;
+            break;  // eight on, eight off
+        case 4:
+            g.line_pattern = upattern & 0xFFFF;
+            break;  // the caller's own
+        default:
+            g.line_pattern = 0xFFFF;
+            break;
     }
 }
 
-void setwritemode(int mode) { g.write_mode = mode == XOR_PUT ? XOR_PUT : COPY_PUT; }
+void setwritemode(int mode) {
+    g.write_mode = mode == XOR_PUT ? XOR_PUT : COPY_PUT;
+}
 
-void putpixel(int x, int y, int color) { plot(x, y, color); }
+void putpixel(int x, int y, int color) {
+    plot(x, y, color);
+}
 
 int getpixel(int x, int y) {
     if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return 0;
     return row(y)[x];
 }
 
-void line(int x1, int y1, int x2, int y2) { styled_line(x1, y1, x2, y2, false); }
+void line(int x1, int y1, int x2, int y2) {
+    styled_line(x1, y1, x2, y2, false);
+}
 
 void drawpoly(int numpoints, const int* p) {
     if (numpoints <= 0 || !p) return;
@@ -455,9 +495,9 @@ void outtextxy(int x, int y, const char* s) {
         const bool inside = ox + px.left >= 0 && ox + px.right < kScreenWidth &&
                             baseline + px.top >= 0 && baseline + px.bottom < kScreenHeight;
         for (const fwk::font::Point& p : px.offsets) {
-            const int x = ox + p.x, y = baseline + p.y;
-            if (inside || (x >= 0 && y >= 0 && x < kScreenWidth && y < kScreenHeight))
-                page[y][x] = color;
+            const int at_x = ox + p.x, at_y = baseline + p.y;
+            if (inside || (at_x >= 0 && at_y >= 0 && at_x < kScreenWidth && at_y < kScreenHeight))
+                page[at_y][at_x] = color;
         }
         pen += glyph_advance(ch);
     }

@@ -21,7 +21,9 @@ void HeadlessBackend::close() {
     snapshot();
 }
 
-void HeadlessBackend::present(const uint8_t* pixels) { shown_ = pixels; }
+void HeadlessBackend::present(const uint8_t* pixels) {
+    shown_ = pixels;
+}
 
 void HeadlessBackend::blocking_read() {
     if (key_wait_hook_ && shown_) key_wait_hook_(shown_);

@@ -97,7 +97,8 @@ bool parse_key_script(const std::string& script, std::vector<ScriptToken>& out,
         ScriptToken tok;
         if (!parse_name(name, tok)) {
             std::string shown = text.substr(i, std::min<size_t>(close - i + 1, 40));
-            error = "unknown key name " + printable(shown) + " at position " + std::to_string(i + 1);
+            error =
+                "unknown key name " + printable(shown) + " at position " + std::to_string(i + 1);
             return false;
         }
         out.push_back(tok);

@@ -21,8 +21,7 @@ struct ScriptToken {
 // Parses a script. On a malformed token returns false and says why in error.
 // Line breaks are ignored everywhere, so a script file may be spread over
 // lines, even in the middle of a named key.
-bool parse_key_script(const std::string& text, std::vector<ScriptToken>& out,
-                      std::string& error);
+bool parse_key_script(const std::string& text, std::vector<ScriptToken>& out, std::string& error);
 
 // text for a message: bytes that are not printable ASCII as \xNN.
 std::string printable(std::string_view text);

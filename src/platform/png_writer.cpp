@@ -72,8 +72,8 @@ bool read_page_png(const std::string& path, uint8_t* pixels) {
     std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return false;
     for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
-        const uint32_t c = (uint32_t{rgb[3 * i]} << 16) | (uint32_t{rgb[3 * i + 1]} << 8) |
-                           rgb[3 * i + 2];
+        const uint32_t c =
+            (uint32_t{rgb[3 * i]} << 16) | (uint32_t{rgb[3 * i + 1]} << 8) | rgb[3 * i + 2];
         int index = -1;
         for (int k = 0; k < 16; ++k)
             if (kPalette[k] == c) index = k;

@@ -71,16 +71,16 @@ class WindowBackend : public Backend {
     SDL_Window* window_ = nullptr;
     bool open_ = false;
 
-    ShownPage shown_;  // the page last drawn, for expose and resize
+    ShownPage shown_;            // the page last drawn, for expose and resize
     bool needs_render_ = false;  // the whole window must be drawn again
     bool dirty_ = false;         // page rows not yet drawn into the window
     int dirty_top_ = 0;          // the first and last of those rows
     int dirty_bottom_ = 0;
-    std::vector<int> columns_;   // page column shown by each window column
-    int surface_w_ = 0;          // the window surface's size at the last render
+    std::vector<int> columns_;  // page column shown by each window column
+    int surface_w_ = 0;         // the window surface's size at the last render
     int surface_h_ = 0;
-    bool drop_text_c_ = false;   // the text event that follows Ctrl+C
-    int held_breaks_ = 0;        // Control-Breaks not yet passed on
+    bool drop_text_c_ = false;  // the text event that follows Ctrl+C
+    int held_breaks_ = 0;       // Control-Breaks not yet passed on
 
     uint32_t audio_device_ = 0;
     bool audio_tried_ = false;

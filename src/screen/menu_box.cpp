@@ -16,10 +16,16 @@ void use_page_zero() {
     setvisualpage(0);
 }
 
-int menu_column() { return max_x / 2 - 130; }
-int menu_row_y(int row) { return max_y / 4 + 19 + row * textheight("A"); }
+int menu_column() {
+    return max_x / 2 - 130;
+}
+int menu_row_y(int row) {
+    return max_y / 4 + 19 + row * textheight("A");
+}
 
-void menu_row(int row, const char* text) { outtextxy(menu_column(), menu_row_y(row), text); }
+void menu_row(int row, const char* text) {
+    outtextxy(menu_column(), menu_row_y(row), text);
+}
 
 void draw_menu_lines(int background, const menu_line* lines, std::size_t count) {
     setfillstyle(SOLID_FILL, background);

@@ -16,7 +16,9 @@ namespace {
 // The shape screens in the order of their menu states.
 void (*const kShapeRoutines[])() = {impulse, square, triangle, step, ramp, exponential, sinc};
 
-bool is_shape_state(qv_enum1 s) { return s >= QV_DRAW_IMPULSE && s <= QV_DRAW_SINC; }
+bool is_shape_state(qv_enum1 s) {
+    return s >= QV_DRAW_IMPULSE && s <= QV_DRAW_SINC;
+}
 
 }  // namespace
 
@@ -57,18 +59,44 @@ void predefined_functions_menu() {
     };
     read_menu_key(lines, "I,R,T,U,L,E,S,C", "or Escape Key");
     switch (choice) {
-        case 'I': case 'i': display_menu = QV_DRAW_IMPULSE; break;
-        case 'R': case 'r': display_menu = QV_DRAW_RECTANGLE; break;
-        case 'T': case 't': display_menu = QV_DRAW_TRIANGLE; break;
-        case 'U': case 'u': display_menu = QV_DRAW_STEP; break;
-        case 'L': case 'l': display_menu = QV_DRAW_RAMP; break;
-        case 'E': case 'e': display_menu = QV_DRAW_EXPONENTIAL; break;
-        case 'S': case 's': display_menu = QV_DRAW_SINC; break;
-        case 'C': case 'c':
+        case 'I':
+        case 'i':
+            display_menu = QV_DRAW_IMPULSE;
+            break;
+        case 'R':
+        case 'r':
+            display_menu = QV_DRAW_RECTANGLE;
+            break;
+        case 'T':
+        case 't':
+            display_menu = QV_DRAW_TRIANGLE;
+            break;
+        case 'U':
+        case 'u':
+            display_menu = QV_DRAW_STEP;
+            break;
+        case 'L':
+        case 'l':
+            display_menu = QV_DRAW_RAMP;
+            break;
+        case 'E':
+        case 'e':
+            display_menu = QV_DRAW_EXPONENTIAL;
+            break;
+        case 'S':
+        case 's':
+            display_menu = QV_DRAW_SINC;
+            break;
+        case 'C':
+        case 'c':
             draw_edit_windows_no3();
             wait_for_key("Press the space bar", "to continue", "");
             break;
-        case kEscape: display_menu = QV_DEFINE; break;
-        default: invalid_key(); break;
+        case kEscape:
+            display_menu = QV_DEFINE;
+            break;
+        default:
+            invalid_key();
+            break;
     }
 }

@@ -26,4 +26,6 @@ void* qv1_alloc(int32_t length) {
     return block;
 }
 
-int c_break() { qv1_crash("User pressed Control-Break"); }
+int c_break() {
+    qv1_crash("User pressed Control-Break");
+}

@@ -13,14 +13,14 @@ constexpr int QV_CTEMP_SIZE = 255;
 
 // One function: samples, vertices and impulses in pixel and real units.
 struct fwk_function {
-    double* value;       // samples, FWK_MAX_VALUES
-    int16_t* corner;     // pixel vertices as (column, row) pairs, FWK_MAX_VALUES
-    double* corner_hi;   // real vertices as (t, value) pairs, FWK_MAX_VALUES
+    double* value;      // samples, FWK_MAX_VALUES
+    int16_t* corner;    // pixel vertices as (column, row) pairs, FWK_MAX_VALUES
+    double* corner_hi;  // real vertices as (t, value) pairs, FWK_MAX_VALUES
     int16_t vertices;
-    double* impl;        // pixel impulses, FWK_MAX_IMPULSES
-    double* impl_hi;     // real impulses as (t, area) pairs, FWK_MAX_IMPULSES
+    double* impl;     // pixel impulses, FWK_MAX_IMPULSES
+    double* impl_hi;  // real impulses as (t, area) pairs, FWK_MAX_IMPULSES
     int16_t impnum;
-    double* impvalue;    // sampled impulses, FWK_MAX_IMPULSES
+    double* impvalue;  // sampled impulses, FWK_MAX_IMPULSES
     int16_t defined;
 };
 

@@ -80,8 +80,8 @@ void allocate_memory() {
     tcorner = static_cast<double*>(qv1_alloc(FWK_MAX_VALUES * 8));
     tcorner_low = static_cast<int16_t*>(qv1_alloc(FWK_MAX_VALUES * 2));
     timpl = static_cast<double*>(qv1_alloc(FWK_MAX_IMPULSES * 8));
-    menu_box_arrow = qv1_alloc(static_cast<int32_t>(imagesize(
-        max_x / 4, max_y / 4 + 18, (3 * max_x) / 4, (3 * max_y) / 4 + 45)));
+    menu_box_arrow = qv1_alloc(static_cast<int32_t>(
+        imagesize(max_x / 4, max_y / 4 + 18, (3 * max_x) / 4, (3 * max_y) / 4 + 45)));
     drawing_cursor = qv1_alloc(static_cast<int32_t>(imagesize(0, 0, 4, 4)));
     drawing_cursor_save = qv1_alloc(static_cast<int32_t>(imagesize(0, 0, 4, 4)));
 }

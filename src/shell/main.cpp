@@ -19,13 +19,18 @@
 int main(int argc, char** argv) {
     const launch_options options = parse_launch_options(argc, argv);
     switch (options.action) {
-        case launch_options::HELP: std::fputs(launch_usage(), stdout); return 0;
-        case launch_options::VERSION: std::puts("Faltwerk 4.8"); return 0;
+        case launch_options::HELP:
+            std::fputs(launch_usage(), stdout);
+            return 0;
+        case launch_options::VERSION:
+            std::puts("Faltwerk 4.8");
+            return 0;
         case launch_options::BAD_USAGE:
             std::fprintf(stderr, "faltwerk: %s\nTry 'faltwerk --help' for more information.\n",
                          options.error.c_str());
             return 2;
-        case launch_options::RUN: break;
+        case launch_options::RUN:
+            break;
     }
     if (!options.csv_out.empty()) {
         // Numbers only: the reader still announces itself in the panels, so

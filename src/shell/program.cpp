@@ -24,10 +24,18 @@ void faltwerk_main(int argc, char** argv) {
     fwk_init(argc, argv);
     while (display_menu != QV_DOS) {
         switch (display_menu) {
-            case QV_MAIN: main_menu(); break;
-            case QV_EXIT: exit_menu(); break;
-            case QV_DEFINE: define_functions(); break;
-            case QV_HORZ: define_horz(); break;
+            case QV_MAIN:
+                main_menu();
+                break;
+            case QV_EXIT:
+                exit_menu();
+                break;
+            case QV_DEFINE:
+                define_functions();
+                break;
+            case QV_HORZ:
+                define_horz();
+                break;
             case QV_EXECUTE:
                 begin_convolution();
                 draw_edit_windows_no3();

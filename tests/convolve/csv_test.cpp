@@ -157,7 +157,8 @@ TEST_F(Csv, FailuresLeaveTheOutputAsItWas) {
          {good, dir + "/missing.fwk"},
          "faltwerk: cannot open " + dir + "/missing.fwk: No such file or directory\n"},
         // The name as tried, with the extension the reader adds.
-        {"a name without extension", {dir + "/missing"},
+        {"a name without extension",
+         {dir + "/missing"},
          "faltwerk: cannot open " + dir + "/missing.fwk: No such file or directory\n"},
         {"a folder", {folder}, "faltwerk: cannot open " + folder + ": Is a directory\n"},
         {"a refused line", {bad}, "faltwerk: " + bad + ": line 3 refused\n"},

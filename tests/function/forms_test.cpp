@@ -17,7 +17,8 @@ using fwk_test::Pairs;
 
 Pairs vertices_of(const fwk_function& f) {
     Pairs out;
-    for (int k = 0; k < f.vertices; ++k) out.push_back({f.corner_hi[2 * k], f.corner_hi[2 * k + 1]});
+    for (int k = 0; k < f.vertices; ++k)
+        out.push_back({f.corner_hi[2 * k], f.corner_hi[2 * k + 1]});
     return out;
 }
 
@@ -48,7 +49,8 @@ TEST(Forms, ExtensionAndOnePassOfRemoval) {
         {"a vertex between neighbours of equal t is kept",
          {{-2, 0}, {0, 0}, {0, 0.5}, {0, 1}, {2, 0}},
          {{-2, 0}, {0, 0}, {0, 0.5}, {0, 1}, {2, 0}}},
-        {"a vertex 0.001 off the line is kept", {{-2, 0}, {0, 0.001}, {2, 0}},
+        {"a vertex 0.001 off the line is kept",
+         {{-2, 0}, {0, 0.001}, {2, 0}},
          {{-2, 0}, {0, 0.001}, {2, 0}}},
     };
     for (const TidyCase& c : cases) {
@@ -79,7 +81,8 @@ TEST(Forms, RepeatedCallsLeaveAStraightLineAsItsEnds) {
 
 TEST(Forms, PixelFormOfVerticesAndImpulses) {
     fwk_test::start();
-    fwk_test::set_function(sl, {{-2, 1}, {-1, -1}, {0, 0.5}, {1, 0}, {2, -0.4}}, {{0.5, 3.0}, {-1, -0.25}});
+    fwk_test::set_function(sl, {{-2, 1}, {-1, -1}, {0, 0.5}, {1, 0}, {2, -0.4}},
+                           {{0.5, 3.0}, {-1, -0.25}});
     hi_to_low(QV_H);
     const int expected[] = {-320, 1, 0, 101, 320, 26, 640, 51, 960, 71};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(sl.corner[i], expected[i]) << i;
@@ -135,9 +138,10 @@ TEST(Forms, RangeErrorsAreListedAndTheFunctionRefused) {
         hi_to_low(QV_X);
         EXPECT_EQ(st.defined, 0) << c.what;
         EXPECT_EQ(st.impnum, static_cast<int16_t>(c.impulses.size())) << c.what;  // data kept
-        EXPECT_TRUE(fwk::console_script_empty()) << c.what;  // one key was read
+        EXPECT_TRUE(fwk::console_script_empty()) << c.what;    // one key was read
         EXPECT_EQ(fwk_test::pixel(0, 170, 110), 4) << c.what;  // the red panel
-        for (int m : {1, 2, 4, 5, 14, 15}) EXPECT_TRUE(panel_line_shown(m)) << c.what << " line " << m;
+        for (int m : {1, 2, 4, 5, 14, 15})
+            EXPECT_TRUE(panel_line_shown(m)) << c.what << " line " << m;
         for (int m = 7; m <= 13; ++m) {
             const bool expected = std::find(c.lines.begin(), c.lines.end(), m) != c.lines.end();
             EXPECT_EQ(panel_line_shown(m), expected) << c.what << " line " << m;
@@ -157,14 +161,30 @@ TEST(Forms, ErrorPanelWordings) {
         const char* axis_option;
         std::vector<std::pair<int, std::string>> lines;
     } cases[] = {
-        {QV_X, "-ht", {{5, "of function x(t)"}, {9, "You may not define x(t) for t >  2"},
-                       {12, "There may not be impulses at t < -2"}, {14, "These errors prohibit x(t) from"}}},
-        {QV_H, "-hf", {{5, "of function h(f)"}, {9, "You may not define h(f) for f >  2"},
-                       {12, "There may not be impulses at f < -2"}, {14, "These errors prohibit h(f) from"}}},
-        {QV_X, "-hf", {{5, "of function x(f)"}, {9, "You may not define x(f) for f >  2"},
-                       {12, "There may not be impulses at f < -2"}, {14, "These errors prohibit x(f) from"}}},
-        {QV_H, "-ht", {{5, "of function h(t)"}, {9, "You may not define h(t) for t >  2"},
-                       {12, "There may not be impulses at t < -2"}, {14, "These errors prohibit h(t) from"}}},
+        {QV_X,
+         "-ht",
+         {{5, "of function x(t)"},
+          {9, "You may not define x(t) for t >  2"},
+          {12, "There may not be impulses at t < -2"},
+          {14, "These errors prohibit x(t) from"}}},
+        {QV_H,
+         "-hf",
+         {{5, "of function h(f)"},
+          {9, "You may not define h(f) for f >  2"},
+          {12, "There may not be impulses at f < -2"},
+          {14, "These errors prohibit h(f) from"}}},
+        {QV_X,
+         "-hf",
+         {{5, "of function x(f)"},
+          {9, "You may not define x(f) for f >  2"},
+          {12, "There may not be impulses at f < -2"},
+          {14, "These errors prohibit x(f) from"}}},
+        {QV_H,
+         "-ht",
+         {{5, "of function h(t)"},
+          {9, "You may not define h(t) for t >  2"},
+          {12, "There may not be impulses at t < -2"},
+          {14, "These errors prohibit h(t) from"}}},
     };
     for (const Wording& w : cases) {
         fwk_test::start({w.axis_option}, "x");

@@ -35,8 +35,9 @@ TEST(Plots, UndefinedFunctionsShowTheirBanner) {
 
 TEST(Plots, DefinedFunctionsAreDrawnInTheirWindows) {
     fwk_test::start();
-    fwk_test::set_function_flat(st, {-2, 0, 2, 0});                       // zero everywhere: a line on the axis
-    fwk_test::set_function_flat(sl, {-2, 0, 0, 0, 0, 0.5, 2, 0.5}, {0.5, 1.0});  // a step and an impulse
+    fwk_test::set_function_flat(st, {-2, 0, 2, 0});  // zero everywhere: a line on the axis
+    fwk_test::set_function_flat(sl, {-2, 0, 0, 0, 0, 0.5, 2, 0.5},
+                                {0.5, 1.0});  // a step and an impulse
     draw_edit_windows_no3();
     EXPECT_EQ(count_colour(0, 0, x_axis_1, 639, x_axis_1, 12), 640);
     EXPECT_NE(pixel(0, SQUARE_1L2[0], SQUARE_1L2[1]), 12) << "no banner over a defined x";
@@ -53,7 +54,7 @@ TEST(Plots, OnTopSwapsTheWindows) {
     on_top = QV_H;
     draw_edit_windows_no3();
     EXPECT_EQ(pixel(0, SQUARE_1L2[0], SQUARE_1L2[1]), 10);  // h's banner on top
-    EXPECT_EQ(pixel(0, 600, x_axis_2 - 20), 12);           // x below
+    EXPECT_EQ(pixel(0, 600, x_axis_2 - 20), 12);            // x below
 }
 
 TEST(Plots, MarkersAndIgnoring) {
@@ -61,7 +62,7 @@ TEST(Plots, MarkersAndIgnoring) {
         int marker, ignore;
         bool defined, curve, banner;
     } cases[] = {
-        {1, 0, true, true, false},  {1, 1, true, false, true},  {0, 1, true, false, false},
+        {1, 0, true, true, false},  {1, 1, true, false, true},   {0, 1, true, false, false},
         {1, 0, false, false, true}, {0, 0, false, false, false},
     };
     for (const Case& c : cases) {
@@ -90,7 +91,7 @@ TEST(Plots, LowerWindowsOnlyLeaveWindowOneAlone) {
     putpixel(100, 130, 5);  // something over window 2
     draw_edit_windows_no13();
     EXPECT_EQ(pixel(0, 100, 30), 5);
-    EXPECT_EQ(pixel(0, 100, 130), 7);               // redrawn
+    EXPECT_EQ(pixel(0, 100, 130), 7);             // redrawn
     EXPECT_EQ(pixel(0, 100, x_axis_2 - 20), 10);  // with h's line
 }
 

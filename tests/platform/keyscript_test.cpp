@@ -24,22 +24,34 @@ struct ParseCase {
 TEST(KeyScript, ParsesCharactersNamesAndPacing) {
     const ParseCase cases[] = {
         {"", {}},
-        {"aZ!", {{ScriptToken::Key, 'a', false, 0}, {ScriptToken::Key, 'Z', false, 0},
-                 {ScriptToken::Key, '!', false, 0}}},
+        {"aZ!",
+         {{ScriptToken::Key, 'a', false, 0},
+          {ScriptToken::Key, 'Z', false, 0},
+          {ScriptToken::Key, '!', false, 0}}},
         {"<enter><esc><bs><tab><space><lt>",
-         {{ScriptToken::Key, 13, false, 0}, {ScriptToken::Key, 27, false, 0},
-          {ScriptToken::Key, 8, false, 0}, {ScriptToken::Key, 9, false, 0},
-          {ScriptToken::Key, 32, false, 0}, {ScriptToken::Key, '<', false, 0}}},
+         {{ScriptToken::Key, 13, false, 0},
+          {ScriptToken::Key, 27, false, 0},
+          {ScriptToken::Key, 8, false, 0},
+          {ScriptToken::Key, 9, false, 0},
+          {ScriptToken::Key, 32, false, 0},
+          {ScriptToken::Key, '<', false, 0}}},
         {"<up><down><left><right><home><end><pgup><pgdn><ins><del>",
-         {{ScriptToken::Key, 72, true, 0}, {ScriptToken::Key, 80, true, 0},
-          {ScriptToken::Key, 75, true, 0}, {ScriptToken::Key, 77, true, 0},
-          {ScriptToken::Key, 71, true, 0}, {ScriptToken::Key, 79, true, 0},
-          {ScriptToken::Key, 73, true, 0}, {ScriptToken::Key, 81, true, 0},
-          {ScriptToken::Key, 82, true, 0}, {ScriptToken::Key, 83, true, 0}}},
+         {{ScriptToken::Key, 72, true, 0},
+          {ScriptToken::Key, 80, true, 0},
+          {ScriptToken::Key, 75, true, 0},
+          {ScriptToken::Key, 77, true, 0},
+          {ScriptToken::Key, 71, true, 0},
+          {ScriptToken::Key, 79, true, 0},
+          {ScriptToken::Key, 73, true, 0},
+          {ScriptToken::Key, 81, true, 0},
+          {ScriptToken::Key, 82, true, 0},
+          {ScriptToken::Key, 83, true, 0}}},
         {"<f1><F10>", {{ScriptToken::Key, 59, true, 0}, {ScriptToken::Key, 68, true, 0}}},
         {"<idle>x<poll 12><break>",
-         {{ScriptToken::Idle, 0, false, 0}, {ScriptToken::Key, 'x', false, 0},
-          {ScriptToken::Poll, 0, false, 12}, {ScriptToken::Break, 0, false, 0}}},
+         {{ScriptToken::Idle, 0, false, 0},
+          {ScriptToken::Key, 'x', false, 0},
+          {ScriptToken::Poll, 0, false, 12},
+          {ScriptToken::Break, 0, false, 0}}},
         {"a\nb\r\n", {{ScriptToken::Key, 'a', false, 0}, {ScriptToken::Key, 'b', false, 0}}},
         {">", {{ScriptToken::Key, '>', false, 0}}},
     };
@@ -58,7 +70,7 @@ TEST(KeyScript, ParsesCharactersNamesAndPacing) {
 }
 
 TEST(KeyScript, RejectsMalformedTokens) {
-    const char* bad[] = {"<",        "ab<enter", "<>",         "<nope>", "<poll>",
+    const char* bad[] = {"<",        "ab<enter",  "<>",         "<nope>", "<poll>",
                          "<poll x>", "<poll -1>", "<poll 1 2>", "<f11>",  "< enter>"};
     for (const char* script : bad) {
         std::vector<ScriptToken> out;

@@ -22,7 +22,7 @@ TEST(UploadName, OnePlainNameInTheProgramsFolder) {
         {".hidden.fwk", "_hidden.fwk"},
         {"-dn", "-dn"},
         {std::string("a\0b\n\x7f.fwk", 9), "a_b__.fwk"},
-        {"\xC3\xA4rger.fwk", "_rger.fwk"},        // one '_' for one character
+        {"\xC3\xA4rger.fwk", "_rger.fwk"},  // one '_' for one character
         {"\xF0\x9F\x98\x80.fwk", "_.fwk"},
         {std::string(300, 'x') + ".fwk", std::string(36, 'x') + ".fwk"},
         {std::string(300, 'y'), std::string(40, 'y')},

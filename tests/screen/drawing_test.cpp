@@ -558,9 +558,9 @@ TEST(SaveScreen, BlanksTheMenuRectangleAndRestoresWhatWasUnder) {
 // shows (a float advanced by 2/640 per step), for exact ties (rounded to
 // even), signs, zeros and values printf writes with many digits.
 TEST(Fixed2, WritesWhatPrintfWrites) {
-    std::vector<float> values = {0.0f,    -0.0f,  0.125f, 0.375f, -0.125f, -0.625f, 1e-9f,
-                                 -1e-9f,  0.005f, -0.005f, 0.995f, 3.999f, 9.995f, 123456.78f,
-                                 -7.125f, 1e12f,  -3e14f};
+    std::vector<float> values = {0.0f,   -0.0f,      0.125f,  0.375f,  -0.125f, -0.625f,
+                                 1e-9f,  -1e-9f,     0.005f,  -0.005f, 0.995f,  3.999f,
+                                 9.995f, 123456.78f, -7.125f, 1e12f,   -3e14f};
     float t = 3.0f * 320 / 640 * 2 - 4 - 5.0f / 320;  // a slide's start, as the run computes it
     for (int n = 0; n < 2000; ++n, t += static_cast<float>(2.0 / 640)) values.push_back(t);
     uint32_t seed = 12345;

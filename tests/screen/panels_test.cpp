@@ -21,7 +21,8 @@ TEST(Panels, DrawOnBothPagesAndKeepTheActivePage) {
         fwk_test::start();
         apage = page;
         setactivepage(page);
-        const PanelCase panels[] = {{message1, MESSAGE1}, {message2, MESSAGE2}, {message3, MESSAGE3}};
+        const PanelCase panels[] = {
+            {message1, MESSAGE1}, {message2, MESSAGE2}, {message3, MESSAGE3}};
         for (const PanelCase& p : panels) {
             p.draw(4, "Could Not Open", "Specified file", "");
             for (int pg : {0, 1}) {
@@ -29,7 +30,9 @@ TEST(Panels, DrawOnBothPagesAndKeepTheActivePage) {
                 EXPECT_EQ(pixel(pg, p.poly[0], p.poly[1]), 15);
                 EXPECT_EQ(pixel(pg, p.poly[2], p.poly[5]), 15);
                 EXPECT_EQ(pixel(pg, p.poly[0] + 2, p.poly[1] + 2), 4);
-                EXPECT_GT(count_colour(pg, p.poly[0] + 1, p.poly[1] + 1, p.poly[2] - 1, p.poly[5] - 1, 15), 30);
+                EXPECT_GT(count_colour(pg, p.poly[0] + 1, p.poly[1] + 1, p.poly[2] - 1,
+                                       p.poly[5] - 1, 15),
+                          30);
             }
             EXPECT_EQ(apage, page);
             EXPECT_EQ(getactivepage(), page);

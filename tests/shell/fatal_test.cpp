@@ -14,7 +14,9 @@
 namespace {
 
 // The fatal messages go to standard output; death tests read standard error.
-void to_stderr() { dup2(STDERR_FILENO, STDOUT_FILENO); }
+void to_stderr() {
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+}
 
 TEST(Fatal, AllocGivesZeroFilledBlocks) {
     for (int32_t length : {0, 1, 255, 20840}) {
@@ -51,8 +53,9 @@ TEST(Fatal, ControlBreakEndsTheProgram) {
 
 void report_at_exit() {
     const auto& tones = fwk_test::backend().tones();
-    std::fprintf(stderr, "|graphics %d, tones %zu: %d %d|", graphics_started() ? 1 : 0, tones.size(),
-                 tones.empty() ? -1 : tones[0].hz, tones.size() < 2 ? -1 : tones[1].hz);
+    std::fprintf(stderr, "|graphics %d, tones %zu: %d %d|", graphics_started() ? 1 : 0,
+                 tones.size(), tones.empty() ? -1 : tones[0].hz,
+                 tones.size() < 2 ? -1 : tones[1].hz);
 }
 
 void crash_and_report() {

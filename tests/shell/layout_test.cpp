@@ -22,11 +22,11 @@ struct NamedPolygon {
 TEST(Layout, ValuesOnTheEgaScreen) {
     compute_layout();
     const NamedValue values[] = {
-        {"max_x", max_x, 640},       {"max_y", max_y, 349},       {"view_height", view_height, 104},
-        {"top_1", top_1, 0},         {"bot_1", bot_1, 99},        {"top_2", top_2, 104},
-        {"bot_2", bot_2, 203},       {"top_3", top_3, 208},       {"bot_3", bot_3, 307},
-        {"x_axis_1", x_axis_1, 51},  {"x_axis_2", x_axis_2, 155}, {"x_axis_3", x_axis_3, 259},
-        {"y_axis", y_axis, 320},     {"T_SIZE", T_SIZE, 4},
+        {"max_x", max_x, 640},      {"max_y", max_y, 349},       {"view_height", view_height, 104},
+        {"top_1", top_1, 0},        {"bot_1", bot_1, 99},        {"top_2", top_2, 104},
+        {"bot_2", bot_2, 203},      {"top_3", top_3, 208},       {"bot_3", bot_3, 307},
+        {"x_axis_1", x_axis_1, 51}, {"x_axis_2", x_axis_2, 155}, {"x_axis_3", x_axis_3, 259},
+        {"y_axis", y_axis, 320},    {"T_SIZE", T_SIZE, 4},
     };
     for (const NamedValue& v : values) EXPECT_EQ(v.actual, v.expected) << v.name;
 }

@@ -15,7 +15,9 @@ using fwk_test::count_colour;
 
 constexpr int kPanel3Inside = 158 * 38;
 
-bool panel3_is(int colour) { return count_colour(0, 481, 311, 638, 348, colour) > kPanel3Inside / 2; }
+bool panel3_is(int colour) {
+    return count_colour(0, 481, 311, 638, 348, colour) > kPanel3Inside / 2;
+}
 
 struct MenuCase {
     const char* keys;
@@ -40,7 +42,8 @@ TEST(Menus, KeysOfBothMenus) {
         {"<f1>", QV_EXIT, QV_EXIT, true},
     };
     for (const MenuCase& c : cases) {
-        const std::string shown = std::string(c.keys) + (c.before == QV_MAIN ? " in main" : " in exit");
+        const std::string shown =
+            std::string(c.keys) + (c.before == QV_MAIN ? " in main" : " in exit");
         fwk_test::start({}, c.keys);
         display_menu = c.before;
         if (c.before == QV_MAIN)

@@ -105,7 +105,8 @@ TEST(LaunchOptions, LongOptionsAreTakenOff) {
         {{"faltwerk", "--headless=1"}, launch_options::BAD_USAGE, false, 0, 1},
     };
     for (const LaunchCase& c : cases) {
-        const launch_options o = parse_launch_options(static_cast<int>(c.argv.size()), c.argv.data());
+        const launch_options o =
+            parse_launch_options(static_cast<int>(c.argv.size()), c.argv.data());
         std::string shown;
         for (const char* a : c.argv) shown += std::string(a) + " ";
         EXPECT_EQ(o.action, c.action) << shown;

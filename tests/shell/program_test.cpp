@@ -27,7 +27,8 @@ std::vector<uint8_t> load(const std::string& path) {
 
 int count_pngs(const std::string& dir) {
     int n = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) n += e.path().extension() == ".png";
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        n += e.path().extension() == ".png";
     return n;
 }
 
@@ -95,25 +96,34 @@ TEST(Program, CommandLineEdges) {
         std::string message;
     };
     const Case cases[] = {
-        {{"--headless", "--keys", "x qq", long_name}, 0,
+        {{"--headless", "--keys", "x qq", long_name},
+         0,
          "faltwerk: cannot open " + long_name + ": File name too long\n"},
-        {{"--headless", "--snap", dir + "/loop/shots", "--keys", "qq"}, 2,
+        {{"--headless", "--snap", dir + "/loop/shots", "--keys", "qq"},
+         2,
          "faltwerk: cannot make the snapshot folder " + dir +
              "/loop/shots: Too many levels of symbolic links\n"},
-        {{"--headless", "--snap", dir + "/" + std::string(5000, 'a'), "--keys", "qq"}, 2,
+        {{"--headless", "--snap", dir + "/" + std::string(5000, 'a'), "--keys", "qq"},
+         2,
          "File name too long\n"},
-        {{"--headless", "--keys-file", dir + "/folder"}, 2,
+        {{"--headless", "--keys-file", dir + "/folder"},
+         2,
          "faltwerk: cannot read key script file " + dir + "/folder: Is a directory\n"},
-        {{"--headless", "--keys-file", dir + "/huge-keys"}, 2,
+        {{"--headless", "--keys-file", dir + "/huge-keys"},
+         2,
          "faltwerk: cannot read key script file " + dir + "/huge-keys: larger than 16 MB\n"},
         // Read whole: the quit of the exit menu, not a malformed script (2).
         {{"--headless", "--keys-file", dir + "/split-keys", "-mm"}, 0, ""},
-        {{"--headless", "--keys", "<a\x01\xFF>"}, 2, "unknown key name <a\\x01\\xFF> at position 1"},
+        {{"--headless", "--keys", "<a\x01\xFF>"},
+         2,
+         "unknown key name <a\\x01\\xFF> at position 1"},
         {{"--headless", "--bo\x1b[2Jgus"}, 2, "unknown option --bo\\x1B[2Jgus\n"},
         // A slide that only polls while its keys wait behind <idle>.
         {{"--headless", "--keys", "  <idle> p<idle>x", "-dn", "-me",
           std::string(FWK_EXAMPLES_DIR) + "/rectangular_pulse.fwk"},
-         3, "Faltwerk: key script cannot go on: 1 keys held back by <idle> while the program only polls\n"},
+         3,
+         "Faltwerk: key script cannot go on: 1 keys held back by <idle> while the program only "
+         "polls\n"},
     };
     for (const Case& c : cases) {
         const auto r = run_program(c.args);
@@ -131,7 +141,8 @@ TEST(Program, SnapshotOnAFullDiskEndsTheRun) {
     const auto r = run_program({"--headless", "--snap", dir, "--keys", " qq"});
     ::umount(dir.c_str());
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("faltwerk: cannot write the snapshot " + dir + "/0002.png: No space left on device\n"),
+    EXPECT_NE(r.err.find("faltwerk: cannot write the snapshot " + dir +
+                         "/0002.png: No space left on device\n"),
               std::string::npos)
         << r.err;
 }
@@ -221,8 +232,12 @@ TEST(Program, GoldenScreens) {
     const std::string examples = FWK_EXAMPLES_DIR;
     const GoldenRun runs[] = {
         {{"--keys", " 7qq"},
-         {{1, "information.png"}, {2, "main_menu.png"}, {3, "invalid_key.png"}, {4, "exit_menu.png"}}},
-        {{"--keys", "c qq", "-mm", examples + "/pulse_and_exponential.fwk"}, {{2, "windows_time.png"}}},
+         {{1, "information.png"},
+          {2, "main_menu.png"},
+          {3, "invalid_key.png"},
+          {4, "exit_menu.png"}}},
+        {{"--keys", "c qq", "-mm", examples + "/pulse_and_exponential.fwk"},
+         {{2, "windows_time.png"}}},
         {{"--keys", "c qq", "-mm", "-hf", examples + "/triangle_and_echo.fwk"},
          {{2, "windows_frequency.png"}}},
         {{"--keys", "  <idle> <poll 20>r<poll 150><esc><esc> qq", "-me",
@@ -273,7 +288,8 @@ TEST(Program, GoldenScreens) {
             ASSERT_EQ(actual.size(), expected.size()) << name;
             int differing = 0;
             for (size_t p = 0; p < actual.size(); ++p) differing += actual[p] != expected[p];
-            EXPECT_EQ(differing, 0) << name << " differs from its reference (" << dir << shot << ")";
+            EXPECT_EQ(differing, 0)
+                << name << " differs from its reference (" << dir << shot << ")";
         }
     }
 }

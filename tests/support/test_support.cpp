@@ -76,7 +76,9 @@ std::vector<double> impulse_list(const fwk_function& f) {
     return std::vector<double>(f.impl_hi, f.impl_hi + 2 * f.impnum);
 }
 
-int pixel(int page, int x, int y) { return page_pixels(page)[y * kScreenWidth + x]; }
+int pixel(int page, int x, int y) {
+    return page_pixels(page)[y * kScreenWidth + x];
+}
 
 std::vector<int> panel_pixels(const int* poly) {
     std::vector<int> p;
@@ -145,9 +147,9 @@ RunResult run_program(const std::vector<std::string>& args) {
 std::string fresh_dir(const std::string& name) {
     static int serial = 0;
     const char* base = std::getenv("TEST_TMPDIR");
-    std::filesystem::path p = std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string()) /
-                              ("faltwerk-" + std::to_string(::getpid()) + "-" + name + "-" +
-                               std::to_string(++serial));
+    std::filesystem::path p =
+        std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string()) /
+        ("faltwerk-" + std::to_string(::getpid()) + "-" + name + "-" + std::to_string(++serial));
     std::filesystem::remove_all(p);
     std::filesystem::create_directories(p);
     return p.string();
