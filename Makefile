@@ -20,7 +20,7 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: run test test-sanitize asan-build build deps web web-deps fuzz soak bench goldens clean
+.PHONY: run test test-sanitize asan-build build deps web web-deps fuzz soak format-check bench goldens clean
 
 run: build
 	$(BUILD)/faltwerk $(EXAMPLE)
@@ -45,6 +45,11 @@ soak: asan-build
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFWK_WEB_SITE=$(CURDIR)/$(WEB_BUILD)
 	cmake --build $(BUILD) -j$(JOBS)
+
+# Every C++ file as the repository's .clang-format writes it.
+format-check:
+	@$(MAKE) --no-print-directory deps PACKAGES="clang-format-14"
+	git ls-files '*.cpp' '*.h' | xargs clang-format-14 --dry-run -Werror
 
 # Fuzzes the function file reader for FUZZ_SECONDS, seeded from examples/;
 # ends non-zero on any finding (the input is kept in $(FUZZ_BUILD)/).
