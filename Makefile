@@ -79,7 +79,7 @@ bench: build
 
 # Rewrites the reference screenshots after a deliberate change of a screen.
 goldens: build
-	tests/golden/regenerate $(BUILD)/faltwerk
+	tests/golden/regenerate $(BUILD)
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \

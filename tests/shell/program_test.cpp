@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -237,7 +238,7 @@ TEST(Program, GoldenScreens) {
           {3, "invalid_key.png"},
           {4, "exit_menu.png"}}},
         {{"--keys", "c qq", "-mm", examples + "/pulse_and_exponential.fwk"},
-         {{2, "windows_time.png"}}},
+         {{2, "windows_time.png"}, {3, "../../docs/main_menu.png"}}},
         {{"--keys", "c qq", "-mm", "-hf", examples + "/triangle_and_echo.fwk"},
          {{2, "windows_frequency.png"}}},
         {{"--keys", "  <idle> <poll 20>r<poll 150><esc><esc> qq", "-me",
@@ -259,6 +260,7 @@ TEST(Program, GoldenScreens) {
           examples + "/pulse_and_exponential.fwk"},
          {{4, "shape_impulse.png"},
           {8, "shape_rectangle.png"},
+          {8, "../../docs/define_rectangle.png"},
           {12, "shape_triangle.png"},
           {16, "shape_step.png"},
           {20, "shape_ramp.png"},
@@ -270,9 +272,13 @@ TEST(Program, GoldenScreens) {
          {{3, "editor_start.png"},
           {35, "editor_impulse.png"},
           {42, "editor_drawing.png"},
+          {42, "../../docs/editor.png"},
           {45, "file_menu.png"},
           {46, "file_sorry.png"}}},
     };
+    // FWK_REGENERATE_GOLDENS=1 (make goldens) writes the pictures instead of
+    // comparing them: this table is the one list of the references.
+    const bool regenerate = std::getenv("FWK_REGENERATE_GOLDENS") != nullptr;
     for (const GoldenRun& run : runs) {
         const std::string dir = fwk_test::fresh_dir("golden");
         std::vector<std::string> args = {"--headless", "--snap", dir};
@@ -282,14 +288,26 @@ TEST(Program, GoldenScreens) {
         for (const auto& [number, name] : run.shots) {
             char shot[32];
             std::snprintf(shot, sizeof shot, "/%04d.png", number);
+            const std::string reference = std::string(FWK_GOLDEN_DIR) + "/" + name;
+            if (regenerate) {
+                std::filesystem::copy_file(dir + shot, reference,
+                                           std::filesystem::copy_options::overwrite_existing);
+                continue;
+            }
             const auto actual = load(dir + shot);
-            const auto expected = load(std::string(FWK_GOLDEN_DIR) + "/" + name);
+            const auto expected = load(reference);
             ASSERT_FALSE(expected.empty()) << name << " missing: run make goldens";
             ASSERT_EQ(actual.size(), expected.size()) << name;
             int differing = 0;
             for (size_t p = 0; p < actual.size(); ++p) differing += actual[p] != expected[p];
-            EXPECT_EQ(differing, 0)
-                << name << " differs from its reference (" << dir << shot << ")";
+            if (differing == 0) continue;
+            // The picture as drawn now, beside its reference, to look at both.
+            const std::string beside = reference.substr(0, reference.size() - 4) + ".actual.png";
+            std::filesystem::copy_file(dir + shot, beside,
+                                       std::filesystem::copy_options::overwrite_existing);
+            ADD_FAILURE() << name << ": " << differing
+                          << " pixels differ from the reference; the picture drawn now is "
+                          << beside;
         }
     }
 }
