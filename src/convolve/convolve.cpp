@@ -86,11 +86,7 @@ void draw_h_in_window(int window, int axis, int colour) {
 void labelled_window(int axis, const int* square, const int* tab_border, const int* tab, int colour,
                      const char* label) {
     draw_box(axis, square, 2);
-    setcolor(0);
-    setfillstyle(SOLID_FILL, 7);
-    drawpoly1(5, tab_border);
-    setfillstyle(SOLID_FILL, 8);
-    fillpoly(5, tab);
+    draw_label_tab(tab_border, tab);
     setfillstyle(SOLID_FILL, 7);
     settextstyle(SMALL_FONT, HORIZ_DIR, 4);
     settextjustify(CENTER_TEXT, CENTER_TEXT);

@@ -71,11 +71,7 @@ void time_label(const char* before, float time, const char* after) {
 }
 
 void window_1_labels(float time) {
-    setcolor(0);
-    setfillstyle(SOLID_FILL, 7);
-    drawpoly1(5, SQUARE_1LB);
-    setfillstyle(SOLID_FILL, 8);
-    fillpoly(5, SQUARE_1L);
+    draw_label_tab(SQUARE_1LB, SQUARE_1L);
     setfillstyle(SOLID_FILL, 7);
     label_style();
     outtextxy(max_x - 10, x_axis_1 - 8, "v");
@@ -90,9 +86,7 @@ void window_2_labels(float time) {
     label_style();
     setcolor(0);
     outtextxy(max_x - 10, x_axis_2 - 8, "v");
-    drawpoly1(5, SQUARE_2LB);
-    setfillstyle(SOLID_FILL, 8);
-    fillpoly(5, SQUARE_2L);
+    draw_label_tab(SQUARE_2LB, SQUARE_2L);
     setfillstyle(SOLID_FILL, 7);
     setcolor(13);
     time_label("x(v)h(", time, "-v)");
@@ -101,10 +95,7 @@ void window_2_labels(float time) {
 
 void window_3_labels(float time) {
     label_style();
-    setcolor(0);
-    drawpoly1(5, SQUARE_3LB);
-    setfillstyle(SOLID_FILL, 8);
-    fillpoly(5, SQUARE_3L);
+    draw_label_tab(SQUARE_3LB, SQUARE_3L);
     setfillstyle(SOLID_FILL, 7);
     setcolor(14);
     outtextxy(5, top_3 + 5, t_or_f_y_string);

@@ -27,15 +27,6 @@ qv_enum2 other_function() {
     return on_top == QV_X ? QV_H : QV_X;
 }
 
-// The dark grey name tab with its shadow outline.
-void draw_label_tab(const Window& w) {
-    setcolor(0);
-    setfillstyle(SOLID_FILL, 7);
-    drawpoly(5, w.shadow);
-    setfillstyle(SOLID_FILL, 8);
-    fillpoly(5, w.label);
-}
-
 void label_text(const Window& w, int colour, const char* text) {
     setcolor(colour);
     outtextxy((w.label[0] + w.label[2]) / 2, (w.label[1] + w.label[5]) / 2, text);
@@ -77,7 +68,7 @@ void draw_function(int window_number, qv_enum2 x_or_h, int not_defined_marker,
     if (window_number == 3 && x_or_h == QV_NONE) {
         const Window w = window(3);
         draw_box(w.axis, w.square, 2);
-        draw_label_tab(w);
+        draw_label_tab(w.shadow, w.label);
         return;
     }
     if ((window_number != 1 && window_number != 2) || (x_or_h != QV_X && x_or_h != QV_H)) return;
@@ -89,7 +80,7 @@ void draw_function(int window_number, qv_enum2 x_or_h, int not_defined_marker,
     char text[24];
 
     draw_box(w.axis, w.square, 2);
-    draw_label_tab(w);
+    draw_label_tab(w.shadow, w.label);
     axis_letter(w);
     std::snprintf(text, sizeof text, "%c(%s)", name, t_or_f_string);
     label_text(w, colour, text);
@@ -138,7 +129,7 @@ void draw_edit_windows_2() {
     gap_under_menu_box();
     draw_function(2, other_function(), 1, 0);
     const Window w = window(3);
-    draw_label_tab(w);
+    draw_label_tab(w.shadow, w.label);
     axis_letter(w);
     label_text(w, 14, t_or_f_y_string);
 }

@@ -344,3 +344,11 @@ char* fixed_2(float value, char* buf) {
     *p = '\0';
     return buf;
 }
+
+void draw_label_tab(const int* shadow, const int* tab) {
+    setcolor(0);
+    setfillstyle(SOLID_FILL, 7);
+    drawpoly1(5, shadow);
+    setfillstyle(SOLID_FILL, 8);
+    fillpoly(5, tab);
+}

@@ -36,6 +36,9 @@ char* fwk_gcvt(double value, int ndigit, char* buf);
 // kFixed2Size bytes.
 constexpr int kFixed2Size = 64;
 char* fixed_2(float value, char* buf);
+// A window's dark grey name tab (a 5-point closed polygon) with its shadow
+// outline in black; leaves the colour black and the fill dark grey.
+void draw_label_tab(const int* shadow, const int* tab);
 // A polyline of num points, drawn in pieces of at most 500 points.
 void drawpoly1(int num, const int* vert);
 void drawpoly1(int num, const int16_t* vert);
