@@ -354,7 +354,7 @@ void draw_arbitrary() {
     compute_readouts(e);
     // From here on the old definition is gone, whatever happens.
     clear_var(on_top);
-    draw_function(1, on_top, 0, 0);
+    draw_function(1, on_top, false, false);
     putpixel(e.x, e.y, 14);
     add_vertex(e, e.x, e.y);
     drawing_loop(e);

@@ -63,8 +63,8 @@ void gap_under_menu_box() {
 
 }  // namespace
 
-void draw_function(int window_number, qv_enum2 x_or_h, int not_defined_marker,
-                   int ignore_even_if_defined) {
+void draw_function(int window_number, qv_enum2 x_or_h, bool not_defined_marker,
+                   bool ignore_even_if_defined) {
     if (window_number == 3 && x_or_h == QV_NONE) {
         const Window w = window(3);
         draw_box(w.axis, w.square, 2);
@@ -106,17 +106,17 @@ void draw_function(int window_number, qv_enum2 x_or_h, int not_defined_marker,
 void draw_edit_windows_no3() {
     hi_to_low(QV_X);
     hi_to_low(QV_H);
-    draw_function(1, on_top, 1, 0);
+    draw_function(1, on_top, true, false);
     gap_under_menu_box();
-    draw_function(2, other_function(), 1, 0);
-    draw_function(3, QV_NONE, 1, 0);
+    draw_function(2, other_function(), true, false);
+    draw_function(3, QV_NONE, true, false);
 }
 
 void draw_edit_windows_no13() {
     hi_to_low(other_function());
     gap_under_menu_box();
-    draw_function(2, other_function(), 1, 0);
-    draw_function(3, QV_NONE, 1, 0);
+    draw_function(2, other_function(), true, false);
+    draw_function(3, QV_NONE, true, false);
 }
 
 void draw_edit_windows_2() {
@@ -125,9 +125,9 @@ void draw_edit_windows_2() {
     setvisualpage(0);
     hi_to_low(QV_X);
     hi_to_low(QV_H);
-    draw_function(1, on_top, 1, 0);
+    draw_function(1, on_top, true, false);
     gap_under_menu_box();
-    draw_function(2, other_function(), 1, 0);
+    draw_function(2, other_function(), true, false);
     const Window w = window(3);
     draw_label_tab(w.shadow, w.label);
     axis_letter(w);

@@ -7,10 +7,10 @@
 #include "shell/globals.h"
 
 // One window: 1 or 2 with QV_X or QV_H, or 3 with QV_NONE; other pairs draw
-// nothing. not_defined_marker 1 shows the "Not Defined" banner where the
+// nothing. not_defined_marker shows the "Not Defined" banner where the
 // function is not drawn; ignore_even_if_defined draws frame and label only.
-void draw_function(int window_number, qv_enum2 x_or_h, int not_defined_marker,
-                   int ignore_even_if_defined);
+void draw_function(int window_number, qv_enum2 x_or_h, bool not_defined_marker,
+                   bool ignore_even_if_defined);
 // Window 1, the gap under the menu box, window 2, and window 3 empty.
 void draw_edit_windows_no3();
 // Window 2 and window 3 only; window 1 (a drawing in progress) stays.

@@ -197,7 +197,7 @@ void draw_symbol(const formula_symbol& sym, const std::string& formula, int k) {
 // marks of the next parameter.
 void show_sketch(const shape_def& shape, int param) {
     if (!shape.sketch) return;
-    draw_function(1, on_top, 0, 0);
+    draw_function(1, on_top, false, false);
     shape.sketch(param);
 }
 
@@ -221,7 +221,7 @@ void shape_screen(const shape_def& shape) {
     setcolor(15);
     fillpoly(4, MENU_BOX);
     message1(1, "Enter the requested", "parameters or press", "Escape to abort definition");
-    draw_function(1, on_top, 0, 1);
+    draw_function(1, on_top, false, true);
     if (shape.sketch) shape.sketch(0);
 
     panel_text_style();
