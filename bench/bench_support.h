@@ -2,7 +2,5 @@
 // backend.
 #pragma once
 
-#include "shell/globals.h"
-
 // Runs start-up (headless, straight to the main menu) the first time only.
 void start_headless();

@@ -5,12 +5,13 @@
 
 #include <cmath>
 
+#include "base/menu_state.h"
+#include "base/records.h"
 #include "bench_support.h"
 #include "convolve/core.h"
 #include "function/forms.h"
 #include "platform/graphics.h"
 #include "shapes/builders.h"
-#include "shell/globals.h"
 
 namespace {
 

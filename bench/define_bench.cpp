@@ -4,11 +4,12 @@
 // sinc, the heaviest function there is.
 #include <benchmark/benchmark.h>
 
+#include "base/menu_state.h"
+#include "base/records.h"
 #include "bench_support.h"
 #include "function/forms.h"
 #include "function/plots.h"
 #include "shapes/builders.h"
-#include "shell/globals.h"
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/menu_state.h"
+#include "base/records.h"
 #include "bench_support.h"
 #include "files/reader.h"
 #include "files/writer.h"
@@ -17,7 +19,6 @@
 #include "function/forms.h"
 #include "platform/console.h"
 #include "platform/keyscript.h"
-#include "shell/globals.h"
 
 namespace {
 

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/layout.h"
+#include "base/menu_state.h"
+#include "base/records.h"
 #include "bench_support.h"
 #include "convolve/convolve.h"
 #include "convolve/core.h"
@@ -21,7 +24,6 @@
 #include "platform/headless_backend.h"
 #include "platform/keyscript.h"
 #include "shapes/builders.h"
-#include "shell/globals.h"
 
 namespace {
 

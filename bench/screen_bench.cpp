@@ -2,12 +2,13 @@
 // clear, and the program's start-up up to its first picture.
 #include <benchmark/benchmark.h>
 
+#include "base/layout.h"
+#include "base/menu_state.h"
 #include "bench_support.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "screen/definition.h"
 #include "screen/panels.h"
-#include "shell/globals.h"
 
 namespace {
 

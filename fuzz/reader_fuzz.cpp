@@ -9,12 +9,12 @@
 #include <cstring>
 #include <vector>
 
+#include "base/records.h"
 #include "files/reader.h"
 #include "files/writer.h"
 #include "function/forms.h"
 #include "platform/graphics.h"
 #include "platform/headless_backend.h"
-#include "shell/globals.h"
 #include "shell/init.h"
 
 namespace {

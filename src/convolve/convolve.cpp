@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#include "base/layout.h"
+#include "base/menu_state.h"
+#include "base/records.h"
+#include "base/scratch.h"
 #include "convolve/core.h"
 #include "convolve/run_state.h"
 #include "convolve/slide.h"
@@ -14,7 +18,6 @@
 #include "screen/menu_box.h"
 #include "screen/panels.h"
 #include "screen/prompts.h"
-#include "shell/globals.h"
 
 namespace {
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/layout.h"
+#include "base/menu_state.h"
+#include "base/records.h"
 #include "shell/fatal.h"
-#include "shell/globals.h"
 
 namespace {
 

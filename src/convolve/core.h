@@ -18,7 +18,9 @@
 // here depends on `time`.
 #pragma once
 
-#include "shell/globals.h"
+#include "base/layout.h"
+#include "base/menu_state.h"
+#include "base/records.h"
 
 // The most impulses one function may have in the model; impvalue holds that
 // many (position, area) pairs.

@@ -5,12 +5,13 @@
 #include <cstring>
 #include <vector>
 
+#include "base/layout.h"
+#include "base/records.h"
 #include "convolve/core.h"
 #include "files/reader.h"
 #include "function/forms.h"
 #include "platform/graphics.h"
 #include "platform/replace_file.h"
-#include "shell/globals.h"
 #include "shell/init.h"
 
 namespace {

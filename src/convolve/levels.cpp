@@ -2,6 +2,9 @@
 
 #include <initializer_list>
 
+#include "base/layout.h"
+#include "base/menu_state.h"
+#include "base/records.h"
 #include "convolve/pacing.h"
 #include "convolve/step.h"
 #include "platform/console.h"
@@ -11,7 +14,6 @@
 #include "screen/menu_box.h"
 #include "screen/panels.h"
 #include "screen/prompts.h"
-#include "shell/globals.h"
 
 namespace {
 

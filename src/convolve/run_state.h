@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "base/menu_state.h"
 #include "convolve/core.h"
-#include "shell/globals.h"
 
 struct run_state {
     int choice = 0;  // the last key read, as qv_getkey gives it

@@ -1,7 +1,8 @@
 #include "convolve/slide.h"
 
+#include "base/menu_state.h"
+#include "base/records.h"
 #include "function/forms.h"
-#include "shell/globals.h"
 
 namespace {
 

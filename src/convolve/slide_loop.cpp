@@ -2,6 +2,10 @@
 
 #include <initializer_list>
 
+#include "base/layout.h"
+#include "base/menu_state.h"
+#include "base/records.h"
+#include "base/scratch.h"
 #include "convolve/levels.h"
 #include "convolve/pacing.h"
 #include "convolve/slide.h"
@@ -9,7 +13,6 @@
 #include "platform/graphics.h"
 #include "screen/definition.h"
 #include "screen/drawing.h"
-#include "shell/globals.h"
 
 void set_up_slide(run_state& r) {
     slide_it(-2 * max_x);

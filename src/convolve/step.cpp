@@ -4,12 +4,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/layout.h"
+#include "base/menu_state.h"
+#include "base/records.h"
+#include "base/scratch.h"
 #include "convolve/levels.h"
 #include "convolve/slide.h"
 #include "platform/graphics.h"
 #include "screen/drawing.h"
 #include "screen/panels.h"
-#include "shell/globals.h"
 
 namespace {
 

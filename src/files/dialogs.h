@@ -2,7 +2,8 @@
 // function file or saved into one.
 #pragma once
 
-#include "shell/globals.h"
+#include "base/menu_state.h"
+#include "base/records.h"
 
 // Runs the menu and its operations until Escape leads back to the define
 // menu; every read is followed by a redraw of the edit windows.

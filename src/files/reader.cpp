@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/menu_state.h"
 #include "function/forms.h"
 #include "screen/panels.h"
 

@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "shell/globals.h"
+#include "base/records.h"
+#include "base/scratch.h"
 
 // Appends ".fwk" to a name whose last four characters hold no "."; the name
 // first ends at its first carriage return (the text entry leaves one there).

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/menu_state.h"
 #include "platform/replace_file.h"
 #include "screen/panels.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "shell/globals.h"
+#include "base/records.h"
 
 // Writes the lines of x (QV_X), h (QV_H) or both (QV_BOTH) into file: every
 // vertex and every impulse, the records unchanged. Numbers are written in

@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/layout.h"
+#include "base/menu_state.h"
+#include "base/records.h"
 #include "function/define.h"
 #include "function/forms.h"
 #include "function/plots.h"
@@ -17,7 +20,6 @@
 #include "screen/panels.h"
 #include "screen/prompts.h"
 #include "screen/text_entry.h"
-#include "shell/globals.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/scratch.h"
 #include "files/dialogs.h"
 #include "function/arbitrary.h"
 #include "function/plots.h"

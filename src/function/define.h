@@ -2,7 +2,8 @@
 // the choice of the horizontal axis.
 #pragma once
 
-#include "shell/globals.h"
+#include "base/menu_state.h"
+#include "base/records.h"
 
 // Runs the define screens until one of them asks for the main menu (or the
 // convolution run).

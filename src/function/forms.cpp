@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/layout.h"
 #include "platform/graphics.h"
 #include "screen/definition.h"
 #include "screen/menu_box.h"

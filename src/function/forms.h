@@ -3,7 +3,7 @@
 // conversion, tidying and range checks.
 #pragma once
 
-#include "shell/globals.h"
+#include "base/records.h"
 
 // Real units to pixels for QV_X (st) or QV_H (sl), when that record is
 // defined: extends the vertex list to the window edges, removes redundant

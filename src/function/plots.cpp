@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/layout.h"
 #include "function/forms.h"
 #include "platform/graphics.h"
 #include "screen/drawing.h"

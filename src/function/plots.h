@@ -4,7 +4,8 @@
 // of range is reported (and refused) at its next redraw.
 #pragma once
 
-#include "shell/globals.h"
+#include "base/menu_state.h"
+#include "base/records.h"
 
 // One window: 1 or 2 with QV_X or QV_H, or 3 with QV_NONE; other pairs draw
 // nothing. not_defined_marker shows the "Not Defined" banner where the

@@ -1,7 +1,8 @@
 #include "screen/definition.h"
 
+#include "base/layout.h"
+#include "base/menu_state.h"
 #include "platform/graphics.h"
-#include "shell/globals.h"
 
 namespace {
 

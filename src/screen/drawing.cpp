@@ -7,8 +7,9 @@
 #include <cstring>
 #include <vector>
 
+#include "base/layout.h"
+#include "base/scratch.h"
 #include "platform/graphics.h"
-#include "shell/globals.h"
 
 namespace {
 

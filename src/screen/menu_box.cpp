@@ -1,9 +1,10 @@
 #include "screen/menu_box.h"
 
+#include "base/layout.h"
+#include "base/menu_state.h"
 #include "platform/graphics.h"
 #include "screen/definition.h"
 #include "screen/panels.h"
-#include "shell/globals.h"
 
 void menu_text_style() {
     settextjustify(LEFT_TEXT, CENTER_TEXT);

@@ -1,9 +1,10 @@
 #include "screen/panels.h"
 
+#include "base/layout.h"
+#include "base/menu_state.h"
 #include "platform/console.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
-#include "shell/globals.h"
 
 namespace {
 

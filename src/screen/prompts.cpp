@@ -1,7 +1,8 @@
 #include "screen/prompts.h"
 
+#include "base/menu_state.h"
+#include "base/records.h"
 #include "screen/panels.h"
-#include "shell/globals.h"
 
 void invalid_key() {
     beep(3000);

@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "shell/globals.h"
+#include "base/menu_state.h"
+#include "base/records.h"
 
 constexpr int kBackspace = 8;
 constexpr int kEnter = 13;

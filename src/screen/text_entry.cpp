@@ -2,11 +2,13 @@
 
 #include <cstring>
 
+#include "base/layout.h"
+#include "base/menu_state.h"
+#include "base/scratch.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "screen/drawing.h"
 #include "screen/prompts.h"
-#include "shell/globals.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 
 #include <vector>
 
-#include "shell/globals.h"
+#include "base/layout.h"
+#include "base/records.h"
 
 // The most vertices a function's list may hold; longer lists are cut here.
 constexpr int kShapeVertexLimit = 1300;

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/layout.h"
+#include "base/menu_state.h"
+#include "base/records.h"
 #include "function/forms.h"
 #include "function/plots.h"
 #include "platform/graphics.h"
@@ -15,7 +18,6 @@
 #include "shapes/builders.h"
 #include "shapes/sketches.h"
 #include "shapes/standard.h"
-#include "shell/globals.h"
 
 namespace {
 

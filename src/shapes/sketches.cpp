@@ -4,9 +4,10 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "base/layout.h"
+#include "base/scratch.h"
 #include "platform/graphics.h"
 #include "screen/drawing.h"
-#include "shell/globals.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/menu_state.h"
+#include "base/records.h"
 #include "function/define.h"
 #include "function/plots.h"
 #include "platform/console.h"
@@ -9,7 +11,6 @@
 #include "screen/menu_box.h"
 #include "screen/panels.h"
 #include "screen/prompts.h"
-#include "shell/globals.h"
 
 namespace {
 

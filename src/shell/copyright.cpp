@@ -1,8 +1,9 @@
 #include "shell/copyright.h"
 
+#include "base/layout.h"
+#include "base/menu_state.h"
 #include "platform/graphics.h"
 #include "screen/panels.h"
-#include "shell/globals.h"
 
 namespace {
 

@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/layout.h"
+#include "base/menu_state.h"
+#include "base/records.h"
+#include "base/scratch.h"
 #include "files/dialogs.h"
 #include "files/reader.h"
 #include "function/define.h"
@@ -14,7 +18,6 @@
 #include "platform/graphics.h"
 #include "screen/panels.h"
 #include "shell/fatal.h"
-#include "shell/globals.h"
 
 namespace {
 
@@ -151,4 +154,23 @@ void fwk_init(int num_of_arguments, char** argument_list) {
     cleardevice();
     draw_first_picture();
     setactivepage(apage);
+}
+
+void set_initial_state() {
+    apage = vpage = 0;
+    st.vertices = st.impnum = 0;
+    sl.vertices = sl.impnum = 0;
+    on_top = QV_X;
+    def_on_screen = -1;
+    display_menu = QV_COPYRIGHT;
+    previous_display_menu = QV_MAIN;
+    display_level = QV_AUTO;
+    user_set_level = 0;
+    t_or_f = 0;
+    horz_var = 't';
+    t_or_f_string = static_cast<char*>(qv1_alloc(3));
+    std::strcpy(t_or_f_string, "t");
+    t_or_f_y_string = static_cast<char*>(qv1_alloc(5));
+    std::strcpy(t_or_f_y_string, "y(t)");
+    boundary = 0;
 }

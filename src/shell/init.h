@@ -3,6 +3,8 @@
 #pragma once
 
 void fwk_init(int num_of_arguments, char** argument_list);
+// The state every run starts in (before the command line is read).
+void set_initial_state();
 // Takes every block the program will ever use: the arrays of the two
 // function records, the scratch buffers and the saved images. Needs the
 // layout.

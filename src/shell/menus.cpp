@@ -1,8 +1,8 @@
 #include "shell/menus.h"
 
+#include "base/menu_state.h"
 #include "screen/menu_box.h"
 #include "screen/prompts.h"
-#include "shell/globals.h"
 
 namespace {
 

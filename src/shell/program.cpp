@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/menu_state.h"
 #include "convolve/convolve.h"
 #include "function/define.h"
 #include "function/plots.h"
 #include "platform/graphics.h"
 #include "screen/prompts.h"
 #include "shell/copyright.h"
-#include "shell/globals.h"
 #include "shell/init.h"
 #include "shell/menus.h"
 

@@ -6,11 +6,13 @@
 
 #include <string>
 
+#include "base/layout.h"
+#include "base/menu_state.h"
+#include "base/records.h"
 #include "convolve/convolve.h"
 #include "convolve/run_fixture.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "shell/globals.h"
 #include "support/test_support.h"
 
 namespace {

@@ -5,6 +5,9 @@
 #include <initializer_list>
 #include <vector>
 
+#include "base/layout.h"
+#include "base/menu_state.h"
+#include "base/records.h"
 #include "convolve/core.h"
 #include "convolve/run_state.h"
 #include "convolve/slide.h"
@@ -12,7 +15,6 @@
 #include "function/forms.h"
 #include "platform/graphics.h"
 #include "screen/panels.h"
-#include "shell/globals.h"
 #include "support/test_support.h"
 
 namespace run_fixture {

@@ -5,13 +5,15 @@
 #include <filesystem>
 #include <string>
 
+#include "base/layout.h"
+#include "base/menu_state.h"
+#include "base/records.h"
 #include "convolve/convolve.h"
 #include "convolve/run_fixture.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/png_writer.h"
 #include "screen/panels.h"
-#include "shell/globals.h"
 #include "support/test_support.h"
 
 namespace {

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/layout.h"
+#include "base/menu_state.h"
 #include "function/forms.h"
 #include "support/test_support.h"
 

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "base/layout.h"
+#include "base/menu_state.h"
+#include "base/records.h"
 #include "convolve/run_fixture.h"
 #include "convolve/slide_loop.h"
 #include "platform/graphics.h"
-#include "shell/globals.h"
 #include "support/test_support.h"
 
 namespace {

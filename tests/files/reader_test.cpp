@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "base/layout.h"
+#include "base/menu_state.h"
+#include "base/records.h"
 #include "platform/graphics.h"
 #include "platform/png_writer.h"
 #include "screen/panels.h"
-#include "shell/globals.h"
 #include "support/test_support.h"
 
 namespace {

@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "base/menu_state.h"
+#include "base/records.h"
 #include "files/reader.h"
 #include "function/forms.h"
-#include "shell/globals.h"
 #include "support/test_support.h"
 
 namespace {

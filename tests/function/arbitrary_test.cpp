@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/menu_state.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "support/test_support.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/layout.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "support/test_support.h"

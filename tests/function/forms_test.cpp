@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/layout.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "support/test_support.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/layout.h"
 #include "platform/graphics.h"
 #include "support/test_support.h"
 

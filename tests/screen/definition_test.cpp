@@ -5,8 +5,9 @@
 #include <set>
 #include <utility>
 
+#include "base/layout.h"
+#include "base/menu_state.h"
 #include "platform/graphics.h"
-#include "shell/globals.h"
 #include "support/test_support.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/layout.h"
 #include "platform/graphics.h"
-#include "shell/globals.h"
 #include "support/test_support.h"
 
 namespace {

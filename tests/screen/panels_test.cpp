@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/layout.h"
+#include "base/menu_state.h"
 #include "platform/graphics.h"
-#include "shell/globals.h"
 #include "support/test_support.h"
 
 namespace {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/layout.h"
+#include "base/menu_state.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "support/test_support.h"

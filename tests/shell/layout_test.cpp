@@ -1,9 +1,10 @@
+#include "base/layout.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/graphics.h"
-#include "shell/globals.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "base/menu_state.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "shell/globals.h"
 #include "support/test_support.h"
 
 namespace {

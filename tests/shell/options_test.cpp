@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "base/menu_state.h"
+#include "base/records.h"
+#include "base/scratch.h"
 #include "platform/graphics.h"
-#include "shell/globals.h"
 #include "shell/init.h"
 #include "shell/launch.h"
 #include "support/test_support.h"

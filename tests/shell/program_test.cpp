@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "base/menu_state.h"
+#include "base/scratch.h"
 #include "platform/graphics.h"
 #include "platform/png_writer.h"
-#include "shell/globals.h"
 #include "support/test_support.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/records.h"
 #include "platform/headless_backend.h"
-#include "shell/globals.h"
 
 namespace fwk_test {
 

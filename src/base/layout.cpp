@@ -1,12 +1,8 @@
-#include "shell/globals.h"
+#include "base/layout.h"
 
 #include <cstring>
 
 #include "platform/graphics.h"
-#include "shell/fatal.h"
-
-fwk_function st;
-fwk_function sl;
 
 int max_x, max_y, view_height;
 int top_1, bot_1, top_2, bot_2, top_3, bot_3;
@@ -23,32 +19,6 @@ int MENU_BOX[10];
 int MENU_BOX_BETWEEN[10];
 int MESSAGE1[10], MESSAGE2[10], MESSAGE3[10];
 int ARROW_HEAD[8];
-
-qv_enum1 display_menu;
-qv_enum1 previous_display_menu;
-qv_enum3 display_level;
-int user_set_level;
-qv_enum2 on_top;
-int t_or_f;
-char horz_var;
-char* t_or_f_string;
-char* t_or_f_y_string;
-int def_on_screen;
-int apage, vpage;
-int choice;
-int key;
-int boundary;
-int single_step, display_pause, pbar;
-double m_scale, c_scale;
-
-char* qv_ctemp1;
-char* qv_ctemp3;
-double* tcorner;
-int16_t* tcorner_low;
-double* timpl;
-void* menu_box_arrow;
-void* drawing_cursor;
-void* drawing_cursor_save;
 
 namespace {
 
@@ -100,23 +70,4 @@ void compute_layout() {
     rect(MESSAGE1, 0, bot_3 + 3, max_x / 4, max_y);
     rect(MESSAGE2, max_x / 4 + 5, bot_3 + 3, (3 * max_x) / 4 - 5, max_y);
     rect(MESSAGE3, (3 * max_x) / 4, bot_3 + 3, max_x - 1, max_y);
-}
-
-void set_initial_state() {
-    apage = vpage = 0;
-    st.vertices = st.impnum = 0;
-    sl.vertices = sl.impnum = 0;
-    on_top = QV_X;
-    def_on_screen = -1;
-    display_menu = QV_COPYRIGHT;
-    previous_display_menu = QV_MAIN;
-    display_level = QV_AUTO;
-    user_set_level = 0;
-    t_or_f = 0;
-    horz_var = 't';
-    t_or_f_string = static_cast<char*>(qv1_alloc(3));
-    std::strcpy(t_or_f_string, "t");
-    t_or_f_y_string = static_cast<char*>(qv1_alloc(5));
-    std::strcpy(t_or_f_y_string, "y(t)");
-    boundary = 0;
 }

@@ -1,0 +1,4 @@
+#include "base/records.h"
+
+fwk_function st;
+fwk_function sl;
