@@ -152,6 +152,10 @@ Run start(const std::string& binary, const fs::path& dir, unsigned seed,
         execv(argv[0], argv.data());
         _exit(127);
     }
+    if (r.pid < 0) {
+        std::perror("key soak: fork");
+        std::exit(2);
+    }
     return r;
 }
 
