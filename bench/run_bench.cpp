@@ -52,7 +52,7 @@ void BM_SlideStep(benchmark::State& state) {
     support_bounds(r.bounds);
     scaling_pass(r.bounds, nullptr, nullptr);
     display_level = static_cast<qv_enum3>(state.range(0));
-    user_set_level = 0;  // no warning for Rookie
+    user_set_level = false;  // no warning for Rookie
     set_up_slide(r);
     display_level = static_cast<qv_enum3>(state.range(0));
     const int target = 2 * max_x - 1;
@@ -68,7 +68,7 @@ void BM_SlideStep(benchmark::State& state) {
         r.n -= 1;
         r.step_size = 1;
         boundary = 0;
-        display_pause = 0;
+        display_pause = false;
     }
     state.counters["products"] = products;
 }
@@ -85,7 +85,7 @@ void BM_WholeRun(benchmark::State& state) {
     two_sincs();
     for (auto _ : state) {
         display_level = static_cast<qv_enum3>(state.range(0));
-        user_set_level = 1;
+        user_set_level = true;
         keys("  <idle> <idle>  ");
         previous_display_menu = QV_MAIN;
         display_menu = QV_EXECUTE;

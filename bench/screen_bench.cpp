@@ -37,7 +37,7 @@ void BM_MenuScreen(benchmark::State& state) {
         message1(1, "Press", "D, H, E, C, G or Q", "");
         message3(1, "", "", "");
         def_on_screen = -1;
-        show_definition(0);
+        show_definition(DEF_MENUS);
         benchmark::DoNotOptimize(page_pixels(0));
     }
 }

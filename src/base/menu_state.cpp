@@ -3,7 +3,7 @@
 qv_enum1 display_menu;
 qv_enum1 previous_display_menu;
 qv_enum3 display_level;
-int user_set_level;
+bool user_set_level;
 qv_enum2 on_top;
 int t_or_f;
 char horz_var;
@@ -14,5 +14,6 @@ int apage, vpage;
 int choice;
 int key;
 int boundary;
-int single_step, display_pause, pbar;
+bool single_step, display_pause;
+int pbar;
 double m_scale, c_scale;

@@ -51,7 +51,7 @@ enum qv_enum3 {
 extern qv_enum1 display_menu;
 extern qv_enum1 previous_display_menu;
 extern qv_enum3 display_level;
-extern int user_set_level;
+extern bool user_set_level;  // the level was chosen, not taken by default
 extern qv_enum2 on_top;
 extern int t_or_f;
 extern char horz_var;
@@ -62,5 +62,6 @@ extern int apage, vpage;
 extern int choice;
 extern int key;
 extern int boundary;
-extern int single_step, display_pause, pbar;
+extern bool single_step, display_pause;  // the run's slide: one step at a time, paused
+extern int pbar;
 extern double m_scale, c_scale;

@@ -103,7 +103,7 @@ bool show_originals() {
     on_top = QV_X;
     draw_edit_windows_no3();
     message1(1, "Press Space Bar", tf("to 'Flip' h(t)", "to 'Flip' h(f)"), "or Escape to Abort");
-    show_definition(0);
+    show_definition(DEF_MENUS);
     message3(1, "Convolution Algorithm", "Original Functions",
              tf("x(t) and h(t)", "x(f) and h(f)"));
     beep(2000);
@@ -184,7 +184,7 @@ void conclude(const run_state& r) {
         beep(3000);
         getch();
         message1(1, "Press", "Space Bar to Return", "to Main Menu");
-        show_definition(0);
+        show_definition(DEF_MENUS);
         message3(1, "Convolution Algorithm", "Original Functions", "and Final Result");
         draw_edit_windows_2();
         beep(2000);
@@ -192,11 +192,11 @@ void conclude(const run_state& r) {
     } else {
         message1(1, "Press Space Bar", "or Escape Key", "for Main Menu");
         message3(1, "Algorithm Aborted", "", "");
-        show_definition(0);
+        show_definition(DEF_MENUS);
         draw_edit_windows_2();
         getch();
     }
-    display_pause = 0;
+    display_pause = false;
     message3(1, "", "", "");
     display_menu = QV_MAIN;
 }

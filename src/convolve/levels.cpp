@@ -67,21 +67,21 @@ void click() {
 
 void set_level(qv_enum3 level) {
     display_level = level;
-    user_set_level = 1;
+    user_set_level = true;
     update_message();
 }
 
-void set_pause(int pause) {
+void set_pause(bool pause) {
     display_pause = pause;
-    single_step = 0;
+    single_step = false;
     update_message();
 }
 
 void start_single_step() {
     drop_waiting_keys();
     click();
-    display_pause = 0;
-    single_step = 1;
+    display_pause = false;
+    single_step = true;
 }
 
 void confirm_abort(run_state& r) {
@@ -136,7 +136,7 @@ bool shared_key(run_state& r, int save) {
             display_level = QV_ROOKIE;
             const char settled = check_display_level(save);
             if (save == 0) r.choice = settled;
-            user_set_level = 1;
+            user_set_level = true;
             update_message();
             return true;
         }
@@ -154,11 +154,11 @@ bool shared_key(run_state& r, int save) {
             return true;
         case 'P':
         case 'p':
-            set_pause(1);
+            set_pause(true);
             return true;
         case 'R':
         case 'r':
-            set_pause(0);
+            set_pause(false);
             return true;
         case 'S':
         case 's':
@@ -228,7 +228,7 @@ void update_message() {
         default:
             return;
     }
-    message3(1, "Convolution Algorithm", mode, display_pause == 1 ? "Press R to Resume" : "");
+    message3(1, "Convolution Algorithm", mode, display_pause ? "Press R to Resume" : "");
 }
 
 int check_display_level(int save) {
@@ -278,9 +278,9 @@ int check_display_level(int save) {
 }
 
 void slide_controls(run_state& r) {
-    if (single_step == 1) {
-        display_pause = 1;
-        single_step = 0;
+    if (single_step) {
+        display_pause = true;
+        single_step = false;
         update_message();
     }
     if (!kbhit()) return;
@@ -289,7 +289,7 @@ void slide_controls(run_state& r) {
     switch (r.choice) {
         case ' ':
             drop_waiting_keys();
-            set_pause(0);
+            set_pause(false);
             break;
         case 'M':
         case 'm':
@@ -307,7 +307,7 @@ void slide_controls(run_state& r) {
 
 void level_change_redraw(run_state& r) {
     if (display_level == QV_ROOKIE || display_level == QV_NOVICE) {
-        show_definition(1);  // draws on both pages
+        show_definition(DEF_RUN_WITH_VALUE);  // draws on both pages
     } else {
         for (int page : {apage, 1 - apage}) {
             setactivepage(page);
@@ -322,7 +322,7 @@ void level_change_redraw(run_state& r) {
             fillpoly(5, SQUARE_4L);
         }
         setactivepage(apage);
-        show_definition(2);
+        show_definition(DEF_RUN);
     }
     setactivepage(apage);
     put_back_cursor_background(r);

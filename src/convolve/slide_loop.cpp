@@ -44,8 +44,8 @@ void set_up_slide(run_state& r) {
     r.time = static_cast<float>(start) / static_cast<float>(max_x) * 2.0f - 3.0f - 1.0f;
     r.time_increment = static_cast<float>(2.0 / max_x);
 
-    display_pause = 0;
-    single_step = 0;
+    display_pause = false;
+    single_step = false;
     update_message();
 
     for (int page : {apage, vpage}) {
@@ -53,7 +53,7 @@ void set_up_slide(run_state& r) {
         draw_box(x_axis_3, SQUARE_3, 3);
     }
     setactivepage(apage);
-    show_definition(1);
+    show_definition(DEF_RUN_WITH_VALUE);
 
     // The page shown first holds the start of the curve: the left end of
     // window 3's axis.
@@ -61,7 +61,7 @@ void set_up_slide(run_state& r) {
     r.sum[vpage] = x_axis_3;
 
     r.old_display_level = QV_NO_LEVEL;
-    if (user_set_level != 0)
+    if (user_set_level)
         check_display_level(1);
     else
         display_level = st.vertices >= 10 || sl.vertices >= 10 ? QV_NOVICE : QV_ROOKIE;
@@ -71,7 +71,7 @@ void set_up_slide(run_state& r) {
 void run_slide(run_state& r) {
     pace_start(r);
     while (r.n < r.nstop && r.quit == 0) {
-        if (display_pause == 0) {
+        if (!display_pause) {
             if (display_level != r.old_display_level) level_change_redraw(r);
             slide_step(r);
             pace_step(r);

@@ -269,7 +269,7 @@ void slide_step(run_state& r) {
                 setcolor(1);
                 line(position, bot_3, position, top_3);
             });
-            display_pause = 1;
+            display_pause = true;
             setlinestyle(SOLID_LINE, 1, 1);
             update_message();
             settextjustify(LEFT_TEXT, CENTER_TEXT);

@@ -219,7 +219,7 @@ void input_from_file(qv_enum2 which) {
     if (!ask_file_name(false, which, file_name)) return;
     const int r = read_in_data(file_name, which);
     if (r == 0) {
-        show_definition(0);
+        show_definition(DEF_MENUS);
         return;
     }
     show_read_failure(r, "Press SPACE BAR to continue");

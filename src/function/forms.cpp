@@ -122,7 +122,7 @@ void show_error_panel(qv_enum2 which, int errors) {
     menu_row(15, "being defined");
 
     message1(1, "Press", "the Space Bar", "to Continue");
-    show_definition(0);
+    show_definition(DEF_MENUS);
     choice = qv_getkey();
     message3(1, "", "", "");
 }

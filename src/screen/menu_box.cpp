@@ -41,7 +41,7 @@ void read_menu_key(const menu_line* lines, std::size_t count, const char* press_
     use_page_zero();
     draw_menu_lines(1, lines, count);
     message1(1, "Press", press_2, press_3);
-    show_definition(0);
+    show_definition(DEF_MENUS);
     choice = qv_getkey();
     message3(1, "", "", "");
 }

@@ -40,7 +40,7 @@ void allocate_record(fwk_function& f) {
 
 void set_level(qv_enum3 level) {
     display_level = level;
-    user_set_level = 1;
+    user_set_level = true;
 }
 
 void read_function_file(const char* name) {
@@ -165,7 +165,7 @@ void set_initial_state() {
     display_menu = QV_COPYRIGHT;
     previous_display_menu = QV_MAIN;
     display_level = QV_AUTO;
-    user_set_level = 0;
+    user_set_level = false;
     t_or_f = 0;
     horz_var = 't';
     t_or_f_string = static_cast<char*>(qv1_alloc(3));

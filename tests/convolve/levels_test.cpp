@@ -35,7 +35,7 @@ TEST(Levels, FirstLevelFollowsTheVertexCount) {
         two_functions(busy);
         ASSERT_EQ(sl.vertices >= 10, busy);
         display_level = QV_AUTO;
-        user_set_level = 0;
+        user_set_level = false;
         fwk_test::set_keys("q");  // no warning may read it
         run_state r;
         prepare_slide(r);
@@ -65,12 +65,12 @@ TEST(Levels, RookieWarning) {
         setactivepage(0);
         setvisualpage(1);
         display_level = QV_ROOKIE;
-        user_set_level = 0;
+        user_set_level = false;
         const auto page0 = copy_page(0), page1 = copy_page(1);
         fwk_test::set_keys(c.keys);
         EXPECT_EQ(check_display_level(1), c.returned) << c.keys;
         EXPECT_EQ(display_level, c.level) << c.keys;
-        EXPECT_EQ(user_set_level, 1) << c.keys;
+        EXPECT_TRUE(user_set_level) << c.keys;
         EXPECT_EQ(beeped(3000), c.invalid) << c.keys;
         EXPECT_TRUE(fwk::console_script_empty()) << c.keys;
         EXPECT_EQ(apage, 0) << c.keys;
@@ -92,7 +92,7 @@ TEST(Levels, RookieWarning) {
 run_state novice_slide(const std::string& keys) {
     two_functions(false);
     display_level = QV_NOVICE;
-    user_set_level = 1;
+    user_set_level = true;
     run_state r;
     prepare_slide(r);
     fwk_test::set_keys(keys);
@@ -114,7 +114,7 @@ TEST(Levels, PauseAndSingleSteps) {
     run_state paused = novice_slide("p<poll 3><esc><esc>");
     run_slide(paused);
     EXPECT_EQ(paused.abort_operation, 1);
-    EXPECT_EQ(display_pause, 1);
+    EXPECT_TRUE(display_pause);
     EXPECT_TRUE(
         panel3_reads(4, "Press Escape Key Again", "To Abort Convolution", "Space Bar to Continue"));
 
@@ -122,8 +122,8 @@ TEST(Levels, PauseAndSingleSteps) {
     run_state stepped = novice_slide("p<poll 3>s<poll 3>s<poll 3><esc><esc>");
     run_slide(stepped);
     EXPECT_EQ(stepped.n, paused.n + 2);
-    EXPECT_EQ(display_pause, 1);
-    EXPECT_EQ(single_step, 0);
+    EXPECT_TRUE(display_pause);
+    EXPECT_FALSE(single_step);
     EXPECT_EQ(clicks(), 2);
 
     // R resumes to the end.
@@ -131,7 +131,7 @@ TEST(Levels, PauseAndSingleSteps) {
     run_slide(resumed);
     EXPECT_GE(resumed.n, resumed.nstop);
     EXPECT_EQ(resumed.abort_operation, 0);
-    EXPECT_EQ(display_pause, 0);
+    EXPECT_FALSE(display_pause);
 }
 
 TEST(Levels, LevelKeyWhilePausedTakesEffectAtTheNextStep) {
@@ -139,7 +139,7 @@ TEST(Levels, LevelKeyWhilePausedTakesEffectAtTheNextStep) {
     run_slide(r);
     const int n = r.n;
     EXPECT_EQ(display_level, QV_ADVANCED);
-    EXPECT_EQ(user_set_level, 1);
+    EXPECT_TRUE(user_set_level);
     EXPECT_EQ(r.old_display_level, QV_NOVICE);  // nothing redrawn yet
 
     r.quit = r.abort_operation = 0;
@@ -183,12 +183,12 @@ TEST(Levels, EscapeAndTheRunsMenu) {
 TEST(Levels, LevelIsKeptForTheNextRun) {
     fwk_test::start({FWK_EXAMPLES_DIR "/rectangular_pulse.fwk"});
     display_level = QV_AUTO;
-    user_set_level = 0;
+    user_set_level = false;
     display_menu = QV_EXECUTE;
     fwk_test::set_keys("  <idle> <poll 20>a<poll 20><esc><esc> ");
     begin_convolution();
     EXPECT_EQ(display_level, QV_ADVANCED);
-    EXPECT_EQ(user_set_level, 1);
+    EXPECT_TRUE(user_set_level);
 
     // The next run, with a busy h, starts at Advanced without a warning.
     zigzag(QV_H);

@@ -172,10 +172,10 @@ TEST(Run, WholeRunAtEachLevel) {
     for (const Case& c : cases) {
         fwk_test::start({FWK_EXAMPLES_DIR "/rectangular_pulse.fwk"});
         display_level = c.level;
-        user_set_level = 1;
+        user_set_level = true;
         run("  <idle> " + c.slide_keys + "<idle>  ", QV_DEFINE);
         EXPECT_EQ(display_menu, QV_MAIN) << c.level;  // whatever the run started from
-        EXPECT_EQ(display_pause, 0) << c.level;
+        EXPECT_FALSE(display_pause) << c.level;
         EXPECT_EQ(display_level, c.level);
         // (At Rookie the end screens take two of the spare Rs.)
         if (c.level != QV_ROOKIE) {
@@ -205,7 +205,7 @@ uint64_t slide_ms(qv_enum3 level, const std::string& keys) {
     unit_pulse(QV_X);
     unit_pulse(QV_H);
     display_level = level;
-    user_set_level = 1;
+    user_set_level = true;
     run_state r;
     prepare_slide(r);
     fwk_test::set_keys(keys);

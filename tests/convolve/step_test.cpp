@@ -33,7 +33,7 @@ TEST(Step, WhatEachLevelDraws) {
         define(QV_X, {-2, 0.5, 2, 0.5});
         unit_pulse(QV_H);
         display_level = c.level;
-        user_set_level = 1;
+        user_set_level = true;
         run_state r;
         prepare_slide(r);
         // 200 steps in, then the abort confirmation stops the slide.
@@ -72,7 +72,7 @@ TEST(Step, ResultJumpsWhereImpulseTermsBegin) {
     define(QV_X, {}, {0, 0.5});
     define(QV_H, {-2, 0, 0, 0, 0, 1, 0.5, 1, 0.5, 0, 2, 0});
     display_level = QV_ADVANCED;
-    user_set_level = 1;
+    user_set_level = true;
     run_state r;
     prepare_slide(r);
     fwk_test::set_keys("");

@@ -377,7 +377,7 @@ TEST_F(FileDialogs, ASuccessfulReadRestoresTheDefinition) {
     EXPECT_EQ(st.vertices, 6);
     const std::vector<int> shown = fwk_test::panel_pixels(MESSAGE2);
     def_on_screen = -1;
-    show_definition(0);
+    show_definition(DEF_MENUS);
     EXPECT_EQ(shown, fwk_test::panel_pixels(MESSAGE2));
 }
 

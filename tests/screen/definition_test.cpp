@@ -30,7 +30,7 @@ std::set<std::pair<int, int>> integral_pixels() {
 TEST(Definition, IntegralSignSitsInTheFormulasGap) {
     for (int axis : {0, 1}) {
         fwk_test::start(axis ? std::vector<std::string>{"-hf"} : std::vector<std::string>{});
-        show_definition(0);
+        show_definition(DEF_MENUS);
         const auto expected = integral_pixels();
         for (int page : {0, 1}) {
             // Between the formula's halves (with a free column on each side)
@@ -54,20 +54,20 @@ TEST(Definition, IntegralSignSitsInTheFormulasGap) {
 
 TEST(Definition, DrawnOnlyWhenNotAlreadyShown) {
     fwk_test::start();
-    show_definition(0);
+    show_definition(DEF_MENUS);
     EXPECT_EQ(def_on_screen, 0);
     putpixel(200, 320, 4);
-    show_definition(0);  // already on screen: nothing is drawn
+    show_definition(DEF_MENUS);  // already on screen: nothing is drawn
     EXPECT_EQ(pixel(0, 200, 320), 4);
     def_on_screen = -1;  // another screen wrote into the panel
-    show_definition(0);
+    show_definition(DEF_MENUS);
     EXPECT_EQ(pixel(0, 200, 320), 1);
     EXPECT_EQ(def_on_screen, 0);
 }
 
 TEST(Definition, RunVariantsAndUnknownFlags) {
     fwk_test::start();
-    show_definition(1);
+    show_definition(DEF_RUN_WITH_VALUE);
     EXPECT_EQ(def_on_screen, 1);
     // The "Currently" line sits on row max_y - 8, the integral's base is max_y - 12.
     int currently = 0;
@@ -75,14 +75,14 @@ TEST(Definition, RunVariantsAndUnknownFlags) {
     EXPECT_GT(currently, 0);
     EXPECT_EQ(pixel(0, 325 + 10, max_y - 12 - 10), 15);
 
-    show_definition(2);
+    show_definition(DEF_RUN);
     currently = 0;
     for (int y = max_y - 12; y < max_y; ++y)
         for (int x = 166; x < 320; ++x) currently += pixel(0, x, y) == 15;
     EXPECT_EQ(currently, 0);
 
     putpixel(200, 320, 4);
-    show_definition(3);
+    show_definition(static_cast<definition_form>(3));
     EXPECT_EQ(pixel(0, 200, 320), 4);
     EXPECT_EQ(def_on_screen, 1);
 }
