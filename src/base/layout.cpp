@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "platform/graphics.h"
-
 int max_x, max_y, view_height;
 int top_1, bot_1, top_2, bot_2, top_3, bot_3;
 int x_axis_1, x_axis_2, x_axis_3, y_axis;
@@ -30,10 +28,10 @@ void rect(int* poly, int left, int top, int right, int bottom) {
 
 }  // namespace
 
-void compute_layout() {
+void compute_layout(int last_column, int last_row) {
     T_SIZE = 4;
-    max_x = getmaxx() + 1;
-    max_y = getmaxy();
+    max_x = last_column + 1;
+    max_y = last_row;
 
     view_height = static_cast<int>(max_y / 3.3333333333333335);
     top_1 = 0;

@@ -21,5 +21,6 @@ extern int MENU_BOX_BETWEEN[10];
 extern int MESSAGE1[10], MESSAGE2[10], MESSAGE3[10];
 extern int ARROW_HEAD[8];
 
-// Computes the layout values and polygons from the screen size.
-void compute_layout();
+// Computes the layout values and polygons from the screen size (the last
+// column is getmaxx(), the last row getmaxy()).
+void compute_layout(int last_column, int last_row);

@@ -23,7 +23,7 @@ bool start_quietly() {
     int gdriver = EGA, gmode = EGAHI;
     initgraph(&gdriver, &gmode, "");
     if (graphresult() != grOk) return false;
-    compute_layout();
+    compute_layout(getmaxx(), getmaxy());
     set_initial_state();
     allocate_memory();
     return true;

@@ -121,7 +121,7 @@ void fwk_init(int num_of_arguments, char** argument_list) {
         std::exit(1);
     }
 
-    compute_layout();
+    compute_layout(getmaxx(), getmaxy());
     set_initial_state();
 
     message1(1, "Initializing", "Faltwerk", "Program");

@@ -21,7 +21,7 @@ struct NamedPolygon {
 };
 
 TEST(Layout, ValuesOnTheEgaScreen) {
-    compute_layout();
+    compute_layout(getmaxx(), getmaxy());
     const NamedValue values[] = {
         {"max_x", max_x, 640},      {"max_y", max_y, 349},       {"view_height", view_height, 104},
         {"top_1", top_1, 0},        {"bot_1", bot_1, 99},        {"top_2", top_2, 104},
@@ -33,7 +33,7 @@ TEST(Layout, ValuesOnTheEgaScreen) {
 }
 
 TEST(Layout, PolygonsOnTheEgaScreen) {
-    compute_layout();
+    compute_layout(getmaxx(), getmaxy());
     const NamedPolygon polygons[] = {
         {"SQUARE_1", SQUARE_1, {0, 0, 640, 0, 640, 99, 0, 99}},
         {"SQUARE_2", SQUARE_2, {0, 104, 640, 104, 640, 203, 0, 203}},
