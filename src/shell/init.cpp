@@ -58,7 +58,7 @@ void read_function_file(const char* name) {
         getch();
         return;
     }
-    std::strcpy(qv_ctemp3, name);  // the reader may append ".fwk" in place
+    std::strcpy(qv_ctemp3, name);  // fits: checked above
     const int r = read_in_data(qv_ctemp3, QV_NONE);
     if (r != 0) {
         show_read_failure(r, "");
