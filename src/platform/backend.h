@@ -13,6 +13,8 @@
 //   [ ] tone()          sound a square wave at a frequency; 0 is silence
 //   [ ] now_ms()        a millisecond clock
 //   [ ] sleep_ms()      let that much time pass
+//   [ ] show_note()     a short line for the user beside the screen (the
+//                       window's title); optional
 //
 // Waiting calls may yield to the system; no backend may assume the program
 // has an event loop of its own.
@@ -20,6 +22,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 
 namespace fwk {
 
@@ -29,6 +32,8 @@ struct InputEvents {
     std::deque<int> keys;
     bool control_break = false;  // Control-Break, Ctrl+C, Pause or SIGINT
     bool quit = false;           // the window was closed
+    int screenshots = 0;         // F12: save the screen as a picture
+    int recording_toggles = 0;   // Shift+F12: start or stop a recording
 };
 
 class Backend {
@@ -46,6 +51,11 @@ class Backend {
     virtual void sleep_ms(int ms) = 0;
     // True when no person can type: the key script is all the input there is.
     virtual bool scripted_only() const = 0;
+    // Shows a note such as "saved faltwerk-0001.png" beside the screen. A
+    // lasting note stays until another lasting note replaces it ("" for
+    // none); a passing one shows for a few seconds, then the lasting one
+    // again.
+    virtual void show_note(const std::string& /*note*/, bool /*lasting*/) {}
 };
 
 // The standard 16 colours as 0xRRGGBB, shared by every backend.

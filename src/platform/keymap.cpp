@@ -106,9 +106,10 @@ int scan_code(Key key) {
     return lookup(kExtended, key);
 }
 
-KeyEffect press_key(Key key, bool ctrl_c, InputEvents& events) {
+KeyEffect press_key(Key key, bool ctrl_c, InputEvents& events, bool shift) {
     if (ctrl_c || key == Key::Pause || key == Key::Cancel) return KeyEffect::ControlBreak;
     if (key == Key::F11) return KeyEffect::ToggleFullScreen;
+    if (key == Key::F12) return shift ? KeyEffect::ToggleRecording : KeyEffect::Screenshot;
     if (const int code = lookup(kControl, key)) {
         events.keys.push_back(code);
     } else if (const int scan = scan_code(key)) {

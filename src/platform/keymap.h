@@ -9,6 +9,8 @@
 //   (the keypad's keys the same with Num Lock off);
 //   Ctrl+C, Ctrl+Break (Cancel) and Pause: Control-Break, no key;
 //   F11: full screen on or off, no key;
+//   F12: a picture of the screen, Shift+F12: a recording started or
+//   stopped, no key;
 //   text: printable code points below 256 as their Latin-1 code.
 #pragma once
 
@@ -45,20 +47,21 @@ enum class Key {
     F9,
     F10,
     F11,
+    F12,
     Pause,
     Cancel,  // Ctrl+Break on most keyboards
 };
 
 // What a key press asks of the backend beyond the codes it queued.
-enum class KeyEffect { None, ControlBreak, ToggleFullScreen };
+enum class KeyEffect { None, ControlBreak, ToggleFullScreen, Screenshot, ToggleRecording };
 
 // The scan code of an extended key (Up 72 ... F10 68), 0 for any other key.
 int scan_code(Key key);
 
-// A key went down. ctrl_c: it is the C key with Ctrl held. Queues the key's
-// codes in events; keys that type text queue nothing here (their text
-// arrives through type_text).
-KeyEffect press_key(Key key, bool ctrl_c, InputEvents& events);
+// A key went down. ctrl_c: it is the C key with Ctrl held; shift: Shift is
+// held. Queues the key's codes in events; keys that type text queue nothing
+// here (their text arrives through type_text).
+KeyEffect press_key(Key key, bool ctrl_c, InputEvents& events, bool shift = false);
 
 // Text the user typed, as UTF-8: every printable code point below 256 is
 // queued as its code; other code points and malformed bytes are dropped.

@@ -88,6 +88,7 @@ constexpr SdlKey kSdlKeys[] = {
     {SDLK_F9, Key::F9},
     {SDLK_F10, Key::F10},
     {SDLK_F11, Key::F11},
+    {SDLK_F12, Key::F12},
     {SDLK_PAUSE, Key::Pause},
     {SDLK_CANCEL, Key::Cancel},
 };
@@ -369,6 +370,26 @@ void WindowBackend::poll_input(InputEvents& events) {
     SDL_Event e;
     while (held_breaks_ == 0 && SDL_PollEvent(&e)) handle(e, events);
     if (needs_render_ || dirty_) render();
+    if (passing_until_ != 0 && SDL_GetTicks64() >= passing_until_) {
+        passing_until_ = 0;
+        show_title(lasting_note_);
+    }
+}
+
+void WindowBackend::show_note(const std::string& note, bool lasting) {
+    if (lasting) {
+        lasting_note_ = note;
+        if (passing_until_ != 0) return;  // shown once the passing note is gone
+    } else {
+        passing_until_ = SDL_GetTicks64() + kPassingNoteMs;
+    }
+    show_title(note);
+}
+
+void WindowBackend::show_title(const std::string& note) {
+    if (!window_) return;
+    const std::string title = note.empty() ? "Faltwerk" : "Faltwerk - " + note;
+    SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void WindowBackend::wait_input(InputEvents& events, int max_ms) {
@@ -418,7 +439,7 @@ void WindowBackend::handle_key(const SDL_Event& e, InputEvents& events) {
 
     Key key = lookup(kSdlKeys, sym);
     if (key == Key::None && !(mod & KMOD_NUM)) key = lookup(kKeypadKeys, sym);
-    switch (press_key(key, ctrl_c, events)) {
+    switch (press_key(key, ctrl_c, events, (mod & KMOD_SHIFT) != 0)) {
         case KeyEffect::ControlBreak:
             if (events.control_break)
                 ++held_breaks_;
@@ -429,6 +450,12 @@ void WindowBackend::handle_key(const SDL_Event& e, InputEvents& events) {
             break;
         case KeyEffect::ToggleFullScreen:
             if (!e.key.repeat) toggle_fullscreen();
+            break;
+        case KeyEffect::Screenshot:
+            if (!e.key.repeat) ++events.screenshots;
+            break;
+        case KeyEffect::ToggleRecording:
+            if (!e.key.repeat) ++events.recording_toggles;
             break;
         case KeyEffect::None:
             break;

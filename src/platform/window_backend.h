@@ -16,18 +16,22 @@
 //   [x] tone()        square wave; silent when no audio device could be opened
 //   [x] now_ms()      SDL_GetTicks64
 //   [x] sleep_ms()    SDL_Delay (the console layer pumps input around it)
+//   [x] show_note()   in the window's title, "Faltwerk - NOTE"; a passing
+//                     note for kPassingNoteMs
 //   [ ] blocking_read() nothing to do: the window is always up to date
 //   scripted_only() is false: a person can type.
 //
 // Keys: SDL's key symbols name the keys of the shared key map (keymap.h),
-// which gives their codes, Control-Break (Ctrl+C, Ctrl+Break, Pause) and the
-// full-screen key F11; text arrives as typed (SDL_TEXTINPUT, so Shift+1 is
+// which gives their codes, Control-Break (Ctrl+C, Ctrl+Break, Pause), the
+// full-screen key F11 and the capture keys F12 and Shift+F12 (passed on in
+// the input events); text arrives as typed (SDL_TEXTINPUT, so Shift+1 is
 // '!'), the keypad's keys as extended keys with Num Lock off. Closing the
 // window raises quit.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
@@ -54,6 +58,9 @@ class WindowBackend : public Backend {
     uint64_t now_ms() override;
     void sleep_ms(int ms) override;
     bool scripted_only() const override { return false; }
+    void show_note(const std::string& note, bool lasting) override;
+
+    static constexpr uint64_t kPassingNoteMs = 4000;
 
    private:
     void handle(const SDL_Event& e, InputEvents& events);
@@ -65,6 +72,7 @@ class WindowBackend : public Backend {
     // Page rows top ... bottom must be drawn into the window again.
     void mark_dirty(int top, int bottom);
     void toggle_fullscreen();
+    void show_title(const std::string& note);
     void open_audio();
     static void audio_callback(void* self, uint8_t* stream, int len);
 
@@ -79,8 +87,10 @@ class WindowBackend : public Backend {
     std::vector<int> columns_;  // page column shown by each window column
     int surface_w_ = 0;         // the window surface's size at the last render
     int surface_h_ = 0;
-    bool drop_text_c_ = false;  // the text event that follows Ctrl+C
-    int held_breaks_ = 0;       // Control-Breaks not yet passed on
+    bool drop_text_c_ = false;    // the text event that follows Ctrl+C
+    int held_breaks_ = 0;         // Control-Breaks not yet passed on
+    std::string lasting_note_;    // in the title when no passing note is
+    uint64_t passing_until_ = 0;  // when the passing note goes; 0: none shown
 
     uint32_t audio_device_ = 0;
     bool audio_tried_ = false;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/gif_recording.h"
 #include "platform/png_writer.h"
 
 namespace {
@@ -63,6 +64,9 @@ const char* launch_usage() {
            "  -ht  horizontal axis is time t  -hf  horizontal axis is frequency f\n"
            "  (letters in either case)\n"
            "  During the run's slide, + and - make it twice as fast or twice as slow.\n"
+           "  In the window: F11 full screen on or off; F12 saves the screen as\n"
+           "  faltwerk-0001.png, ... (the first free number) in the current folder;\n"
+           "  Shift+F12 starts or stops a recording into faltwerk-0001.gif, ...\n"
            "\n"
            "  --help             this text\n"
            "  --version          the version\n"
@@ -74,6 +78,8 @@ const char* launch_usage() {
            "  --keys-file FILE   the same, read from a file (line breaks are ignored)\n"
            "  --snap DIR         with --headless: the screen as DIR/0001.png, 0002.png, ...\n"
            "                     each time the program waits for a key, and at the end\n"
+           "  --record FILE      everything the screen shows, as an animated GIF (pauses longer\n"
+           "                     than 2 s shortened to 2 s; headless, each key wait shows 2 s)\n"
            "  --csv OUT          no window: read the files into x and h, write y = x * h to\n"
            "                     OUT as lines \"t,y,impulse_area\" (y the result curve, the\n"
            "                     last column the area of a result impulse), one per result\n"
@@ -81,6 +87,7 @@ const char* launch_usage() {
            "  --report-pace      after each slide, print on standard error how long its steps\n"
            "                     were meant to take and how long they took\n"
            "  --report-keys      at the end, print on standard error how many keys were read\n"
+           "                     and the time on the clock (virtual when headless)\n"
            "\n"
            "Exit status: 0 after quitting (or once OUT is written), 1 after a fatal error\n"
            "(or a failed --csv), 2 for a bad command line, 3 when a headless run needs a\n"
@@ -104,8 +111,8 @@ launch_options parse_launch_options(int argc, const char* const* argv) {
             value = arg.substr(eq + 1);
             has_value = true;
         }
-        const bool takes_value =
-            name == "--keys" || name == "--keys-file" || name == "--snap" || name == "--csv";
+        const bool takes_value = name == "--keys" || name == "--keys-file" || name == "--snap" ||
+                                 name == "--csv" || name == "--record";
         if (takes_value && !has_value) {
             if (i + 1 >= argc) {
                 o.action = launch_options::BAD_USAGE;
@@ -145,6 +152,13 @@ launch_options parse_launch_options(int argc, const char* const* argv) {
                 return o;
             }
             o.snap_dir = value;
+        } else if (name == "--record") {
+            if (value.empty()) {
+                o.action = launch_options::BAD_USAGE;
+                o.error = "option --record needs a file";
+                return o;
+            }
+            o.record_file = value;
         } else if (name == "--csv") {
             if (value.empty()) {
                 o.action = launch_options::BAD_USAGE;
@@ -159,10 +173,16 @@ launch_options parse_launch_options(int argc, const char* const* argv) {
         }
     }
     if (o.action == launch_options::RUN && !o.csv_out.empty() &&
-        (!o.keys.empty() || !o.snap_dir.empty())) {
+        (!o.keys.empty() || !o.snap_dir.empty() || !o.record_file.empty())) {
         // The export shows nothing and reads no keys; --headless is harmless.
         o.action = launch_options::BAD_USAGE;
-        o.error = "--csv takes no --keys, --keys-file or --snap";
+        o.error = "--csv takes no --keys, --keys-file, --snap or --record";
+        return o;
+    }
+    if (o.action == launch_options::RUN && !o.record_file.empty() &&
+        !fwk::gif_recording_available()) {
+        o.action = launch_options::BAD_USAGE;
+        o.error = "--record is not available in this build";
         return o;
     }
     if (o.action == launch_options::RUN && !o.snap_dir.empty() && !fwk::page_png_available()) {

@@ -13,6 +13,8 @@ struct launch_options {
     std::string error;  // for BAD_USAGE
     bool headless = false;
     std::string snap_dir;
+    // --record FILE: everything shown, as an animated GIF.
+    std::string record_file;
     // --csv OUT: write the convolution's numbers to OUT and end, no window.
     std::string csv_out;
     std::vector<fwk::ScriptToken> keys;

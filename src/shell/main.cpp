@@ -2,6 +2,7 @@
 // convolution of two functions comes about.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -9,6 +10,7 @@
 
 #include "convolve/csv_export.h"
 #include "convolve/pacing.h"
+#include "platform/capture_backend.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless_backend.h"
@@ -56,18 +58,41 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::unique_ptr<fwk::Backend> backend;
+    std::unique_ptr<fwk::Backend> shown;
     if (options.headless)
-        backend = std::make_unique<fwk::HeadlessBackend>(options.snap_dir);
+        shown = std::make_unique<fwk::HeadlessBackend>(options.snap_dir);
     else
-        backend = fwk::make_interactive_backend();
-    set_graphics_backend(backend.get());
+        shown = fwk::make_interactive_backend();
+    // Lives until the process ends (the exit handler below uses it) and is
+    // never destroyed: the program ends through exit() from wherever it is.
+    static fwk::CaptureBackend* capture = nullptr;
+    capture = new fwk::CaptureBackend(std::move(shown));
+    if (!options.record_file.empty()) {
+        int error = 0;
+        if (!capture->record(options.record_file, &error)) {
+            std::fprintf(stderr, "faltwerk: cannot record into %s: %s\n",
+                         fwk::printable(options.record_file).c_str(), std::strerror(error));
+            return 2;
+        }
+    }
+    // Graphics end before every normal ending and write the recording then;
+    // this catches the endings that come before graphics. A headless run
+    // that could not write its recording ends with status 1, once the
+    // program's own ending has been told.
+    std::atexit([] {
+        capture->finish_recording();
+        if (!capture->failed() || !capture->scripted_only()) return;
+        std::fflush(nullptr);
+        std::_Exit(1);
+    });
+    set_graphics_backend(capture);
     fwk::console_set_script(options.keys);
     set_pace_report(options.report_pace);
     if (options.report_keys)
         std::atexit([] {
-            std::fprintf(stderr, "faltwerk: %llu keys read\n",
-                         static_cast<unsigned long long>(fwk::console_keys_read()));
+            std::fprintf(stderr, "faltwerk: %llu keys read in %llu ms\n",
+                         static_cast<unsigned long long>(fwk::console_keys_read()),
+                         static_cast<unsigned long long>(fwk::clock_ms()));
         });
     fwk::console_set_quit_handler([] { say_goodbye(); });
 

@@ -1,0 +1,77 @@
+// Capturing the screen, around any backend: pictures of the screen (F12) and
+// GIF recordings of everything shown (--record FILE, Shift+F12). It passes
+// every call on to the backend it wraps and sees only the pages presented
+// and the times they came, so it works the same in a window and headless.
+//
+//   F12         the visible page as faltwerk-NNNN.png in the current folder
+//               (the first free number), exactly as --snap writes a page
+//   Shift+F12   starts a recording into faltwerk-NNNN.gif, or stops the one
+//               running (the --record one too)
+//
+// Each is confirmed, or its failure shown, with a note beside the screen
+// (the window's title); a recording running is a lasting note. A failure
+// never stops the program: a recording that cannot be written is dropped
+// (its old file, if any, kept) and the program goes on. Failures are also
+// told on standard error, and failed() lets a headless run end with status 1.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/backend.h"
+
+namespace fwk {
+
+class GifRecording;
+
+class CaptureBackend : public Backend {
+   public:
+    explicit CaptureBackend(std::unique_ptr<Backend> inner);
+    ~CaptureBackend() override;
+
+    // Records everything shown into path from the start (--record). False,
+    // with errno in error, when the file cannot be created at all.
+    bool record(const std::string& path, int* error);
+    bool recording() const;
+    // Writes the recording that runs, if any.
+    void finish_recording();
+    // A picture or a recording could not be written.
+    bool failed() const { return failed_; }
+
+    bool open() override { return inner_->open(); }
+    // Ends a recording that runs (the file is written), then the backend.
+    void close() override;
+    void present(const uint8_t* pixels) override;
+    void blocking_read() override;
+    void poll_input(InputEvents& events) override;
+    void wait_input(InputEvents& events, int max_ms) override;
+    void tone(int hz) override { inner_->tone(hz); }
+    uint64_t now_ms() override { return inner_->now_ms(); }
+    void sleep_ms(int ms) override { inner_->sleep_ms(ms); }
+    bool scripted_only() const override { return inner_->scripted_only(); }
+    void show_note(const std::string& note, bool lasting) override {
+        inner_->show_note(note, lasting);
+    }
+
+    // F12 and Shift+F12 (also for tests).
+    void screenshot();
+    void toggle_recording();
+
+   private:
+    void take_capture_keys(InputEvents& events);
+    void stop_recording();
+    void recording_failed();
+    void report_failure(const std::string& what, const std::string& name, int error);
+
+    std::unique_ptr<Backend> inner_;
+    std::unique_ptr<GifRecording> recording_;
+    const uint8_t* shown_ = nullptr;  // the page presented last
+    bool failed_ = false;
+};
+
+// The first name prefix-0001.extension, prefix-0002.extension, ... that
+// names nothing yet; empty when all up to 99999 are taken.
+std::string first_free_name(const std::string& prefix, const std::string& extension);
+
+}  // namespace fwk

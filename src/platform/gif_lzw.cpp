@@ -1,0 +1,130 @@
+#include "platform/gif_lzw.h"
+
+#include <algorithm>
+
+namespace fwk {
+
+void GifLzw::begin(int min_code_size, uint8_t run_symbol) {
+    min_code_size_ = std::clamp(min_code_size, 2, 8);
+    symbols_ = 1 << min_code_size_;
+    clear_ = symbols_;
+    run_symbol_ = run_symbol;
+    if (child_.size() != static_cast<size_t>(kMaxCodes) * symbols_) {
+        child_.assign(static_cast<size_t>(kMaxCodes) * symbols_, 0);
+        used_.clear();
+    }
+    out_.clear();
+    out_.push_back(0);
+    block_start_ = 0;
+    bits_ = 0;
+    bit_count_ = 0;
+    width_ = min_code_size_ + 1;
+    emit(clear_);
+    reset_table();
+    cur_ = -1;
+    cur_run_ = 0;
+}
+
+void GifLzw::reset_table() {
+    for (const uint32_t at : used_) child_[at] = 0;
+    used_.clear();
+    width_ = min_code_size_ + 1;
+    next_code_ = clear_ + 2;
+    run_codes_.assign(2, run_symbol_);  // length 1 is the symbol itself
+}
+
+void GifLzw::push_byte(uint8_t byte) {
+    out_.push_back(byte);
+    if (out_.size() - block_start_ == 256) {  // a full sub-block of 255 bytes
+        out_[block_start_] = 255;
+        block_start_ = out_.size();
+        out_.push_back(0);
+    }
+}
+
+void GifLzw::emit(int code) {
+    bits_ |= static_cast<uint32_t>(code) << bit_count_;
+    bit_count_ += width_;
+    for (; bit_count_ >= 8; bit_count_ -= 8) {
+        push_byte(static_cast<uint8_t>(bits_));
+        bits_ >>= 8;
+    }
+}
+
+// Writes the string matched so far and makes (that string, next) a new
+// entry, or clears the table when it is full; next begins the next string.
+void GifLzw::end_string(uint8_t next) {
+    emit(cur_);
+    // The reader widens its codes as soon as its table needs it; it adds
+    // each entry one code later than we do, hence this order.
+    if (next_code_ >= (1 << width_) && width_ < 12) ++width_;
+    if (next_code_ >= kMaxCodes - 1) {
+        emit(clear_);
+        reset_table();
+    } else {
+        const uint32_t at = static_cast<uint32_t>(cur_) * symbols_ + next;
+        child_[at] = static_cast<uint16_t>(next_code_);
+        used_.push_back(at);
+        const int run_length = static_cast<int>(run_codes_.size()) - 1;
+        if (next == run_symbol_ && cur_run_ == run_length) run_codes_.push_back(next_code_);
+        ++next_code_;
+    }
+    cur_ = next;
+    cur_run_ = next == run_symbol_ ? 1 : 0;
+}
+
+void GifLzw::put(uint8_t symbol) {
+    if (cur_ < 0) {
+        cur_ = symbol;
+        cur_run_ = symbol == run_symbol_ ? 1 : 0;
+        return;
+    }
+    const int longer = child_[static_cast<size_t>(cur_) * symbols_ + symbol];
+    if (longer != 0) {
+        cur_ = longer;
+        cur_run_ = cur_run_ > 0 && symbol == run_symbol_ ? cur_run_ + 1 : 0;
+        return;
+    }
+    end_string(symbol);
+}
+
+void GifLzw::put_run(size_t count) {
+    while (count > 0) {
+        if (cur_run_ == 0) {
+            // Inside another string: pixel by pixel until a string of the
+            // run symbol alone is being matched.
+            put(run_symbol_);
+            --count;
+            continue;
+        }
+        const size_t longest = run_codes_.size() - 1;
+        const size_t reach = std::min(longest - static_cast<size_t>(cur_run_), count);
+        cur_run_ += static_cast<int>(reach);
+        cur_ = run_codes_[static_cast<size_t>(cur_run_)];
+        count -= reach;
+        if (count > 0) {  // the longest run known, and more of it follows
+            end_string(run_symbol_);
+            --count;
+        }
+    }
+}
+
+const std::vector<uint8_t>& GifLzw::finish() {
+    if (cur_ >= 0) {
+        emit(cur_);
+        if (next_code_ >= (1 << width_) && width_ < 12) ++width_;
+    }
+    emit(clear_ + 1);                                            // end of information
+    if (bit_count_ > 0) push_byte(static_cast<uint8_t>(bits_));  // the last bits, padded
+    bits_ = 0;
+    bit_count_ = 0;
+    // A sub-block may have been opened and left empty: drop it, or close the last one.
+    if (out_.size() - block_start_ == 1) {
+        out_.pop_back();
+    } else {
+        out_[block_start_] = static_cast<uint8_t>(out_.size() - block_start_ - 1);
+    }
+    return out_;
+}
+
+}  // namespace fwk
