@@ -83,10 +83,34 @@ TEST(KeyMap, TextKeepsLatin1AndDropsTheRest) {
     EXPECT_EQ(codes(ev), (std::vector<int>{'a', '~', 0xA0, 0xFF, 'Z'}));
 }
 
+// The window's capture keys: F12 a picture, Shift+F12 a recording; neither
+// is a key for the program, and Shift changes no other key.
+TEST(KeyMap, CaptureKeys) {
+    struct Case {
+        fwk::Key key;
+        bool shift;
+        KeyEffect effect;
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        {fwk::Key::F12, false, KeyEffect::Screenshot, {}},
+        {fwk::Key::F12, true, KeyEffect::ToggleRecording, {}},
+        {fwk::Key::F11, true, KeyEffect::ToggleFullScreen, {}},
+        {fwk::Key::F10, true, KeyEffect::None, {0, 68}},
+        {fwk::Key::Tab, true, KeyEffect::None, {9}},
+    };
+    for (const Case& c : cases) {
+        InputEvents ev;
+        EXPECT_EQ(fwk::press_key(c.key, false, ev, c.shift), c.effect);
+        EXPECT_EQ(codes(ev), c.codes);
+    }
+}
+
 TEST(KeyMap, ScanCodesOnlyForExtendedKeys) {
     EXPECT_EQ(fwk::scan_code(fwk::Key::Up), 72);
     EXPECT_EQ(fwk::scan_code(fwk::Key::F10), 68);
-    for (fwk::Key k : {fwk::Key::None, fwk::Key::Enter, fwk::Key::F11, fwk::Key::Pause})
+    for (fwk::Key k :
+         {fwk::Key::None, fwk::Key::Enter, fwk::Key::F11, fwk::Key::F12, fwk::Key::Pause})
         EXPECT_EQ(fwk::scan_code(k), 0);
 }
 

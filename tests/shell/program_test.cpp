@@ -120,6 +120,20 @@ TEST(Program, CommandLineEdges) {
          2,
          "unknown key name <a\\x01\\xFF> at position 1"},
         {{"--headless", "--bo\x1b[2Jgus"}, 2, "unknown option --bo\\x1B[2Jgus\n"},
+        // Recordings that cannot even start: status 2 before graphics.
+        {{"--headless", "--record", dir + "/missing/run.gif", "--keys", "qq"},
+         2,
+         "faltwerk: cannot record into " + dir + "/missing/run.gif: No such file or directory\n"},
+        {{"--headless", "--record", dir + "/folder", "--keys", "qq"},
+         2,
+         "faltwerk: cannot record into " + dir + "/folder: Is a directory\n"},
+        {{"--headless", "--record", dir + "/loop", "--keys", "qq"},
+         2,
+         "faltwerk: cannot record into " + dir + "/loop: Too many levels of symbolic links\n"},
+        {{"--headless", "--record="}, 2, "faltwerk: option --record needs a file\n"},
+        {{"--record", dir + "/x.gif", "--csv", dir + "/out.csv"},
+         2,
+         "--csv takes no --keys, --keys-file, --snap or --record\n"},
         // A slide that only polls while its keys wait behind <idle>.
         {{"--headless", "--keys", "  <idle> p<idle>x", "-dn", "-me",
           std::string(FWK_EXAMPLES_DIR) + "/rectangular_pulse.fwk"},
@@ -133,6 +147,31 @@ TEST(Program, CommandLineEdges) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("terminate called"), std::string::npos) << r.err;
     }
+}
+
+// A recording that cannot be written does not stop the run: the message
+// names the file and why, the run goes on to its end, ends with status 1,
+// and the old file of that name is kept.
+TEST(Program, RecordingOnAFullDiskLetsTheRunGoOn) {
+    const std::string dir = fwk_test::fresh_dir("record-full");
+    if (::mount("faltwerk-test", dir.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+    const std::string gif = dir + "/run.gif";
+    std::FILE* f = std::fopen(gif.c_str(), "w");
+    std::fputs("the old recording", f);
+    std::fclose(f);
+    const auto r =
+        run_program({"--headless", "--record", gif, "--keys", "  <idle> <idle>  qq", "-dn", "-me",
+                     std::string(FWK_EXAMPLES_DIR) + "/rectangular_pulse.fwk"});
+    const std::string old = fwk_test::slurp(gif);
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++files;
+    ::umount(dir.c_str());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "faltwerk: cannot write the recording " + gif + ": No space left on device\n");
+    EXPECT_EQ(r.out, "\nFaltwerk has terminated\n\n");
+    EXPECT_EQ(old, "the old recording");
+    EXPECT_EQ(files, 1);
 }
 
 // A snapshot that cannot be written ends the run, naming the file and why.

@@ -6,7 +6,8 @@
 #
 # FALTWERK  the program. Checked: start-up without a display fails with the
 #           fatal message; the information screen, the main menu, the red
-#           panel after an invalid key, a standard shape defined by keys, a
+#           panel after an invalid key, F12's picture and a Shift+F12
+#           recording with their titles, a standard shape defined by keys, a
 #           function drawn freehand and saved through the file menu,
 #           quitting with Q Q; closing the window.
 # KEY_PROBE window_key_probe (built beside this script): the test card's
@@ -221,6 +222,25 @@ wait_page() {
         sleep 0.25
     done
     return 1
+}
+
+# wait_title TITLE SECONDS: waits until window WID has that title.
+wait_title() {
+    local i
+    for ((i = 0; i < $2 * 10; i++)); do
+        [[ $(xdotool getwindowname "$WID" 2>/dev/null) == "$1" ]] && return 0
+        sleep 0.1
+    done
+    echo "#   title: $(xdotool getwindowname "$WID" 2>/dev/null)"
+    return 1
+}
+
+# file_pixel_is FILE X Y COLOUR: a pixel of an image file (of a GIF, its
+# first frame) has the colour.
+file_pixel_is() {
+    local got
+    got=$(convert "$1[0]" -format "%[hex:p{$2,$3}]" info: 2>/dev/null)
+    [[ ${got:0:6} == "$4" ]]
 }
 
 # --- without a display ------------------------------------------------------
@@ -470,6 +490,22 @@ program_test() {
     xdotool key Escape
     check "main menu: Escape clears the red panel" wait_page 500 344 "$BLUE" 5
 
+    # F12: the screen as a picture in the current folder, named in the
+    # title for a few seconds; not a key for the menu (no red panel).
+    STEP=f12
+    xdotool key F12
+    check "F12: the title names the picture" wait_title "Faltwerk - saved faltwerk-0001.png" 5
+    check "F12: the picture shows the main menu's box" \
+        file_pixel_is "$tmp/faltwerk-0001.png" 320 280 "$BLUE"
+    check "F12: the picture shows the bottom right panel" \
+        file_pixel_is "$tmp/faltwerk-0001.png" 500 344 "$BLUE"
+    page_is 500 344 "$BLUE" "F12: no invalid-key panel"
+    check "F12: the title goes back after a few seconds" wait_title "Faltwerk" 8
+    # Shift+F12 records what follows until Shift+F12 again.
+    xdotool key shift+F12
+    check "Shift+F12: the title shows the recording" \
+        wait_title "Faltwerk - recording faltwerk-0001.gif (Shift+F12 stops)" 5
+
     # x as a rectangular pulse, every parameter its default: the shape
     # screen's yellow sketch (top edge on row 14), then the pulse of height
     # 0.7 (row 16) in light red in window 1, and the define menu again.
@@ -481,6 +517,14 @@ program_test() {
     xdotool key --delay 50 Return Return Return
     check "define: Enter three times defines x as the pulse" wait_page 480 16 "$LIGHT_RED" 5
     page_is 450 14 "$GREY" "define: the sketch is gone"
+    xdotool key shift+F12
+    check "Shift+F12: the title names the recording" \
+        wait_title "Faltwerk - saved faltwerk-0001.gif" 5
+    local frames
+    frames=$(identify "$tmp/faltwerk-0001.gif" 2>/dev/null | wc -l)
+    check "Shift+F12: the recording holds the define screens ($frames frames)" test "$frames" -ge 4
+    check "Shift+F12: the recording starts at the main menu" \
+        file_pixel_is "$tmp/faltwerk-0001.gif" 320 280 "$BLUE"
 
     # h drawn freehand: the cross blinks at (40, 51) in exclusive-or over the
     # grey window (light red); two steps up and E draw a yellow line to
