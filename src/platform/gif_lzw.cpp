@@ -12,6 +12,9 @@ void GifLzw::begin(int min_code_size, uint8_t run_symbol) {
     if (child_.size() != static_cast<size_t>(kMaxCodes) * symbols_) {
         child_.assign(static_cast<size_t>(kMaxCodes) * symbols_, 0);
         used_.clear();
+        base_.assign(kMaxCodes, 0);
+        depth_.assign(kMaxCodes, 0);
+        chain_.assign(kMaxCodes, {});
     }
     out_.clear();
     out_.push_back(0);
@@ -22,7 +25,6 @@ void GifLzw::begin(int min_code_size, uint8_t run_symbol) {
     emit(clear_);
     reset_table();
     cur_ = -1;
-    cur_run_ = 0;
 }
 
 void GifLzw::reset_table() {
@@ -30,7 +32,13 @@ void GifLzw::reset_table() {
     used_.clear();
     width_ = min_code_size_ + 1;
     next_code_ = clear_ + 2;
-    run_codes_.assign(2, run_symbol_);  // length 1 is the symbol itself
+    // Each colour is a chain's first string (the chains of the entries made
+    // since the last clear are emptied as their codes are made again).
+    for (int s = 0; s < symbols_; ++s) {
+        base_[s] = static_cast<uint16_t>(s);
+        depth_[s] = 0;
+        chain_[s].assign(1, static_cast<uint16_t>(s));
+    }
 }
 
 void GifLzw::push_byte(uint8_t byte) {
@@ -63,50 +71,22 @@ void GifLzw::end_string(uint8_t next) {
         reset_table();
     } else {
         const uint32_t at = static_cast<uint32_t>(cur_) * symbols_ + next;
-        child_[at] = static_cast<uint16_t>(next_code_);
+        const auto code = static_cast<uint16_t>(next_code_++);
+        child_[at] = code;
         used_.push_back(at);
-        const int run_length = static_cast<int>(run_codes_.size()) - 1;
-        if (next == run_symbol_ && cur_run_ == run_length) run_codes_.push_back(next_code_);
-        ++next_code_;
+        if (next == run_symbol_) {
+            // cur_ was the longest string of its chain (else the table
+            // would have held cur_ and one more run colour): the chain grows.
+            base_[code] = base_[cur_];
+            depth_[code] = static_cast<uint16_t>(depth_[cur_] + 1);
+            chain_[base_[code]].push_back(code);
+        } else {
+            base_[code] = code;
+            depth_[code] = 0;
+            chain_[code].assign(1, code);
+        }
     }
     cur_ = next;
-    cur_run_ = next == run_symbol_ ? 1 : 0;
-}
-
-void GifLzw::put(uint8_t symbol) {
-    if (cur_ < 0) {
-        cur_ = symbol;
-        cur_run_ = symbol == run_symbol_ ? 1 : 0;
-        return;
-    }
-    const int longer = child_[static_cast<size_t>(cur_) * symbols_ + symbol];
-    if (longer != 0) {
-        cur_ = longer;
-        cur_run_ = cur_run_ > 0 && symbol == run_symbol_ ? cur_run_ + 1 : 0;
-        return;
-    }
-    end_string(symbol);
-}
-
-void GifLzw::put_run(size_t count) {
-    while (count > 0) {
-        if (cur_run_ == 0) {
-            // Inside another string: pixel by pixel until a string of the
-            // run symbol alone is being matched.
-            put(run_symbol_);
-            --count;
-            continue;
-        }
-        const size_t longest = run_codes_.size() - 1;
-        const size_t reach = std::min(longest - static_cast<size_t>(cur_run_), count);
-        cur_run_ += static_cast<int>(reach);
-        cur_ = run_codes_[static_cast<size_t>(cur_run_)];
-        count -= reach;
-        if (count > 0) {  // the longest run known, and more of it follows
-            end_string(run_symbol_);
-            --count;
-        }
-    }
 }
 
 const std::vector<uint8_t>& GifLzw::finish() {

@@ -4,8 +4,15 @@
 // code written instead of a step per pixel. The codes are those any GIF
 // encoder writes for the same pixels (longest match first, a clear code when
 // the table is full), so every GIF decoder reads them.
+//
+// How runs are quick: every string in the table is some string B followed by
+// the run colour n times (n = 0 for B itself, where B does not end in the
+// run colour or is a single colour). The strings B, B+1, B+2, ... that the
+// table holds form B's chain, kept in order, so matching a run goes straight
+// to the longest string of the chain it can use.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -40,17 +47,54 @@ class GifLzw {
     int next_code_ = 258;
     int cur_ = -1;  // the code of the string matched so far; -1 at the start
     uint8_t run_symbol_ = 0;
-    // Codes of run_symbol repeated 1, 2, ... times (index = length).
-    std::vector<int> run_codes_;
-    int cur_run_ = 0;  // cur_ is run_symbol repeated this often; 0: it is not
 
     std::vector<uint16_t> child_;  // code of string c then symbol s, at c * symbols_ + s
     std::vector<uint32_t> used_;   // entries of child_ set since the last clear
+    // For every code: its chain's first string B, and how many run colours
+    // follow B in it (its place in the chain).
+    std::vector<uint16_t> base_;
+    std::vector<uint16_t> depth_;
+    // For every B: the codes of its chain, by place.
+    std::vector<std::vector<uint16_t>> chain_;
 
     uint32_t bits_ = 0;  // bits not yet a whole byte, lowest first
     int bit_count_ = 0;
     std::vector<uint8_t> out_;  // sub-blocks
     size_t block_start_ = 0;    // where the length byte of the open sub-block is
 };
+
+// Called for every pixel: kept where the compiler can inline them.
+
+inline void GifLzw::put(uint8_t symbol) {
+    if (cur_ < 0) {
+        cur_ = symbol;
+        return;
+    }
+    const int longer = child_[static_cast<size_t>(cur_) * symbols_ + symbol];
+    if (longer != 0) {
+        cur_ = longer;
+        return;
+    }
+    end_string(symbol);
+}
+
+inline void GifLzw::put_run(size_t count) {
+    if (count > 0 && cur_ < 0) {
+        cur_ = run_symbol_;
+        --count;
+    }
+    while (count > 0) {
+        // cur_ is B and some run colours: as many more as B's chain holds.
+        const std::vector<uint16_t>& chain = chain_[base_[cur_]];
+        const size_t at = depth_[cur_];
+        const size_t reach = std::min(chain.size() - 1 - at, count);
+        cur_ = chain[at + reach];
+        count -= reach;
+        if (count > 0) {  // the longest string of the chain, and more run follows
+            end_string(run_symbol_);
+            --count;
+        }
+    }
+}
 
 }  // namespace fwk

@@ -126,8 +126,15 @@ bool GifRecording::frame(const uint8_t* page, uint64_t ms) {
         pending_from_ms_ = end;
         pending_key_wait_ = false;
     }
-    std::memcpy(pending_.data(), page, kPageBytes);
+    take_page(page);
     return true;
+}
+
+// pending_ becomes page, copying only the rows that differ.
+void GifRecording::take_page(const uint8_t* page) {
+    for (size_t at = 0; at < kPageBytes; at += kScreenWidth)
+        if (std::memcmp(pending_.data() + at, page + at, kScreenWidth) != 0)
+            std::memcpy(pending_.data() + at, page + at, kScreenWidth);
 }
 
 bool GifRecording::key_wait(uint64_t ms) {
@@ -166,6 +173,8 @@ namespace {
 // The first x in [from, to) where rows a and b differ, or to.
 int first_difference(const uint8_t* a, const uint8_t* b, int from, int to) {
     int x = from;
+    for (; x + 64 <= to; x += 64)
+        if (std::memcmp(a + x, b + x, 64) != 0) break;
     for (; x + 8 <= to; x += 8) {
         uint64_t wa, wb;
         std::memcpy(&wa, a + x, 8);
@@ -197,11 +206,13 @@ bool GifRecording::write_frame(int delay_cs) {
             // Nothing changed: one unchanged pixel carries the delay.
             top = bottom = left = right = 0;
             transparent = pending_[0];
+            changes_.clear();
         } else {
             while (row_same(bottom)) --bottom;
             left = kScreenWidth;
             right = -1;
             unsigned colours = 0;
+            changes_.clear();
             for (int y = top; y <= bottom; ++y) {
                 const uint8_t* a = row(shown_, y);
                 const uint8_t* b = row(pending_, y);
@@ -210,6 +221,7 @@ bool GifRecording::write_frame(int delay_cs) {
                     left = std::min(left, x);
                     right = std::max(right, x);
                     colours |= 1u << b[x];
+                    changes_.push_back(static_cast<uint32_t>(y * kScreenWidth + x));
                 }
             }
             for (int c = 0; c < 16 && transparent == NO_TRANSPARENT_COLOR; ++c)
@@ -229,20 +241,27 @@ bool GifRecording::write_frame(int delay_cs) {
         EGifPutImageDesc(gif, left, top, width, bottom - top + 1, false, nullptr) != GIF_OK)
         return fail(out_->write_errno);
 
-    const bool runs = transparent != NO_TRANSPARENT_COLOR;
-    lzw_.begin(kCodeSize, static_cast<uint8_t>(runs ? transparent : 0));
-    for (int y = top; y <= bottom; ++y) {
-        const uint8_t* now = row(pending_, y);
-        if (!runs) {
+    if (transparent == NO_TRANSPARENT_COLOR || changes_.empty()) {
+        lzw_.begin(kCodeSize, 0);
+        for (int y = top; y <= bottom; ++y) {
+            const uint8_t* now = row(pending_, y);
             for (int x = left; x <= right; ++x) lzw_.put(now[x]);
-            continue;
         }
-        const uint8_t* before = row(shown_, y);
-        for (int x = left; x <= right;) {
-            const int changed = first_difference(before, now, x, right + 1);
-            lzw_.put_run(static_cast<size_t>(changed - x));
-            for (x = changed; x <= right && now[x] != before[x]; ++x) lzw_.put(now[x]);
+    } else {
+        // The changed pixels, found above; every pixel between them did not
+        // change and is one long run of the transparent colour.
+        lzw_.begin(kCodeSize, static_cast<uint8_t>(transparent));
+        size_t done = 0;  // pixels of the rectangle put so far
+        for (const uint32_t at : changes_) {
+            const int x = static_cast<int>(at % kScreenWidth),
+                      y = static_cast<int>(at / kScreenWidth);
+            const size_t here =
+                static_cast<size_t>(y - top) * width + static_cast<size_t>(x - left);
+            lzw_.put_run(here - done);
+            lzw_.put(pending_[at]);
+            done = here + 1;
         }
+        lzw_.put_run(static_cast<size_t>(width) * (bottom - top + 1) - done);
     }
     // The image's data: the sub-blocks, then the empty one that ends them.
     const std::vector<uint8_t>& data = lzw_.finish();
@@ -251,7 +270,10 @@ bool GifRecording::write_frame(int delay_cs) {
         written = (at == 0 ? EGifPutCode(gif, kCodeSize, &data[at])
                            : EGifPutCodeNext(gif, &data[at])) == GIF_OK;
     if (!written || EGifPutCodeNext(gif, nullptr) != GIF_OK) return fail(out_->write_errno);
-    std::swap(shown_, pending_);  // the caller puts the next page into pending_
+    // The rows outside the rectangle are the same already.
+    const size_t from = static_cast<size_t>(top) * kScreenWidth;
+    std::memcpy(shown_.data() + from, pending_.data() + from,
+                static_cast<size_t>(bottom - top + 1) * kScreenWidth);
     shown_any_ = true;
     ++frames_written_;
     return true;

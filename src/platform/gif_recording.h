@@ -71,6 +71,7 @@ class GifRecording {
     struct Output;
 
     void advance(uint64_t ms);
+    void take_page(const uint8_t* page);
     bool emit(uint64_t end_ms);
     bool write_frame(int delay_cs);
     bool fail(int error);
@@ -90,6 +91,7 @@ class GifRecording {
     bool shown_any_ = false;
     uint64_t written_cs_ = 0;  // sum of the delays written
     GifLzw lzw_;
+    std::vector<uint32_t> changes_;  // where the frame being written changed
     int frames_written_ = 0;
 };
 
