@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 WEB_BUILD ?= build-web
 JOBS ?= 2
 PACKAGES := cmake g++ pkg-config libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev \
-            xvfb xdotool imagemagick openbox libx11-dev
+            xvfb xdotool imagemagick openbox libx11-dev desktop-file-utils groff-base dpkg-dev
 # The browser build and its test: Debian's emscripten needs node-acorn found
 # through NODE_PATH; the test drives Debian's chromium.
 WEB_PACKAGES := emscripten node-acorn chromium
@@ -20,7 +20,7 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: run test test-sanitize asan-build build deps web web-deps fuzz soak format-check bench goldens clean
+.PHONY: install deb run test test-sanitize asan-build build deps web web-deps fuzz soak format-check bench goldens clean
 
 run: build
 	$(BUILD)/faltwerk $(EXAMPLE)
@@ -41,6 +41,15 @@ asan-build: deps
 # and prints how to repeat that run.
 soak: asan-build
 	$(SANITIZER_ENV) $(ASAN_BUILD)/tools/key_soak $(ASAN_BUILD)/faltwerk examples $(SOAK_KEYS) $(JOBS)
+
+# Installs like any desktop program under PREFIX (DESTDIR is honoured).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+# A Debian package of the same, installing under /usr: $(BUILD)/faltwerk_*.deb.
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFWK_WEB_SITE=$(CURDIR)/$(WEB_BUILD)
