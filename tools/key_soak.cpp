@@ -1,11 +1,12 @@
 // Key soak: runs Faltwerk headless (built with the sanitizers) again and
 // again with random key scripts that reach every screen (menus, shapes, the
 // freehand editor, the file dialogs with names, the run at every level with
-// + and - and pauses), random start options and example files, until the
-// program has read the asked number of keys. A run fails on a sanitizer
-// report, a crash, a hang or a status other than 0, 1 (Control-Break) and 3
-// (script ended); the seed, the options and the script are printed so that
-// the run can be repeated.
+// + and - and pauses), random start options and example files, some runs
+// recording what they show, until the program has read the asked number of
+// keys. A run fails on a sanitizer report, a crash, a hang, a status other
+// than 0, 1 (Control-Break) and 3 (script ended), or a recording it could
+// not write; the seed, the options and the script are printed so that the
+// run can be repeated.
 //
 // Usage: key_soak FALTWERK EXAMPLES_DIR KEYS [JOBS [SEED]]
 #include <fcntl.h>
@@ -136,6 +137,8 @@ Run start(const std::string& binary, const fs::path& dir, unsigned seed,
         keys << script(rng, choices(examples));
     }
     r.args = {binary, "--headless", "--report-keys", "--keys-file", (dir / "keys").string()};
+    // Every eighth run or so also records everything it shows.
+    if (rng() % 8 == 0) r.args.insert(r.args.end(), {"--record", "run.gif"});
     for (const std::string& o : options(rng, examples)) r.args.push_back(o);
     r.started = std::chrono::steady_clock::now();
     r.pid = fork();
@@ -174,6 +177,8 @@ long finish(const Run& r, int status, bool hung, std::string& why) {
         why = "a sanitizer report";
     } else if (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 1 && WEXITSTATUS(status) != 3) {
         why = "status " + std::to_string(WEXITSTATUS(status));
+    } else if (err.find("faltwerk: cannot write") != std::string::npos) {
+        why = "a recording or a snapshot was not written";
     }
     if (!why.empty()) {
         why += "\n" + err;
