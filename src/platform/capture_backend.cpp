@@ -38,6 +38,7 @@ bool CaptureBackend::record(const std::string& path, int* error) {
         return false;
     }
     recording_ = std::move(r);
+    show_note("recording " + path + " (Shift+F12 stops)", true);
     return true;
 }
 
@@ -95,7 +96,6 @@ void CaptureBackend::toggle_recording() {
         report_failure("cannot record into", name.empty() ? "faltwerk-NNNN.gif" : name, error);
         return;
     }
-    show_note("recording " + name + " (Shift+F12 stops)", true);
     // What is on the screen now is the first frame.
     if (shown_ && !recording_->frame(shown_, inner_->now_ms())) recording_failed();
 }

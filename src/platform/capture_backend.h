@@ -30,8 +30,9 @@ class CaptureBackend : public Backend {
     explicit CaptureBackend(std::unique_ptr<Backend> inner);
     ~CaptureBackend() override;
 
-    // Records everything shown into path from the start (--record). False,
-    // with errno in error, when the file cannot be created at all.
+    // Records everything shown from now on into path (--record from the
+    // start, Shift+F12), with a lasting note that says so. False, with errno
+    // in error, when the file cannot be created at all.
     bool record(const std::string& path, int* error);
     bool recording() const;
     // Writes the recording that runs, if any.

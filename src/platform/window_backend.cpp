@@ -187,6 +187,7 @@ bool WindowBackend::open() {
         return false;
     }
     open_ = true;
+    show_title(lasting_note_);  // a note given before the window was there
 
     shown_.forget();
     needs_render_ = true;

@@ -49,6 +49,18 @@ bool add_keys(launch_options& o, const std::string& script, const std::string& w
     return true;
 }
 
+// An option's value that names a folder or a file: an empty one is no name.
+bool take_name(launch_options& o, const std::string& option, const std::string& value,
+               const char* needs, std::string& field) {
+    if (value.empty()) {
+        o.action = launch_options::BAD_USAGE;
+        o.error = "option " + option + " needs " + needs;
+        return false;
+    }
+    field = value;
+    return true;
+}
+
 }  // namespace
 
 const char* launch_usage() {
@@ -146,26 +158,11 @@ launch_options parse_launch_options(int argc, const char* const* argv) {
             }
             if (!add_keys(o, text, "in " + fwk::printable(value))) return o;
         } else if (name == "--snap") {
-            if (value.empty()) {
-                o.action = launch_options::BAD_USAGE;
-                o.error = "option --snap needs a folder";
-                return o;
-            }
-            o.snap_dir = value;
+            if (!take_name(o, name, value, "a folder", o.snap_dir)) return o;
         } else if (name == "--record") {
-            if (value.empty()) {
-                o.action = launch_options::BAD_USAGE;
-                o.error = "option --record needs a file";
-                return o;
-            }
-            o.record_file = value;
+            if (!take_name(o, name, value, "a file", o.record_file)) return o;
         } else if (name == "--csv") {
-            if (value.empty()) {
-                o.action = launch_options::BAD_USAGE;
-                o.error = "option --csv needs an output file";
-                return o;
-            }
-            o.csv_out = value;
+            if (!take_name(o, name, value, "an output file", o.csv_out)) return o;
         } else {
             o.action = launch_options::BAD_USAGE;
             o.error = "unknown option " + fwk::printable(arg.substr(0, 64));

@@ -23,17 +23,8 @@ cleanup() {
     rm -rf "$tmp"
 }
 trap cleanup EXIT
-failures=0
-ok() { echo "ok   - $*"; }
-fail() {
-    echo "FAIL - $*"
-    failures=$((failures + 1))
-}
-check() {
-    local label=$1
-    shift
-    if "$@"; then ok "$label"; else fail "$label"; fi
-}
+# shellcheck source=tests/install/checks.sh
+. "$(dirname "$0")/checks.sh"
 
 if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp" >"$tmp/cpack.log" 2>&1; then
     cat "$tmp/cpack.log"
@@ -84,9 +75,4 @@ while read -r f; do
 done <<<"$files"
 check "none of its files left${left:+:$left}" test -z "$left"
 
-if ((failures == 0)); then
-    echo "PASS: deb test"
-    exit 0
-fi
-echo "FAIL: deb test ($failures checks failed)"
-exit 1
+finish_checks "deb test"

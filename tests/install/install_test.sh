@@ -10,17 +10,8 @@ build=${1:?usage: install_test.sh BUILD_DIR}
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/fwk-install.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
-failures=0
-ok() { echo "ok   - $*"; }
-fail() {
-    echo "FAIL - $*"
-    failures=$((failures + 1))
-}
-check() {
-    local label=$1
-    shift
-    if "$@"; then ok "$label"; else fail "$label"; fi
-}
+# shellcheck source=tests/install/checks.sh
+. "$(dirname "$0")/checks.sh"
 for tool in desktop-file-validate groff; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: install test: $tool is not installed"
@@ -79,9 +70,4 @@ for word in F11 F12 Shift+F12 --record; do
     check "the user guide names $word" grep -qF -- "$word" <<<"$guide"
 done
 
-if ((failures == 0)); then
-    echo "PASS: install test"
-    exit 0
-fi
-echo "FAIL: install test ($failures checks failed)"
-exit 1
+finish_checks "install test"
