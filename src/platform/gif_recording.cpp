@@ -112,11 +112,18 @@ bool GifRecording::frame(const uint8_t* page, uint64_t ms) {
         last_clock_ms_ = ms;
         pending_.assign(page, page + kPageBytes);
         shown_.assign(kPageBytes, 0);
+        dirty_.assign(kScreenHeight, 1);
         pending_from_ms_ = line_ms_;
         return true;
     }
     advance(ms);
-    if (std::memcmp(page, pending_.data(), kPageBytes) == 0) return true;
+    changed_rows_.clear();
+    for (int y = 0; y < kScreenHeight; ++y) {
+        const size_t at = static_cast<size_t>(y) * kScreenWidth;
+        if (std::memcmp(pending_.data() + at, page + at, kScreenWidth) != 0)
+            changed_rows_.push_back(y);
+    }
+    if (changed_rows_.empty()) return true;
     // The pending frame ends now, or kShortestFrameMs after it began if that
     // is later. Within that much of its time the new frame comes after it;
     // any later and the new frame takes its place.
@@ -126,15 +133,12 @@ bool GifRecording::frame(const uint8_t* page, uint64_t ms) {
         pending_from_ms_ = end;
         pending_key_wait_ = false;
     }
-    take_page(page);
+    for (const int y : changed_rows_) {
+        const size_t at = static_cast<size_t>(y) * kScreenWidth;
+        std::memcpy(pending_.data() + at, page + at, kScreenWidth);
+        dirty_[static_cast<size_t>(y)] = 1;
+    }
     return true;
-}
-
-// pending_ becomes page, copying only the rows that differ.
-void GifRecording::take_page(const uint8_t* page) {
-    for (size_t at = 0; at < kPageBytes; at += kScreenWidth)
-        if (std::memcmp(pending_.data() + at, page + at, kScreenWidth) != 0)
-            std::memcpy(pending_.data() + at, page + at, kScreenWidth);
 }
 
 bool GifRecording::key_wait(uint64_t ms) {
@@ -196,34 +200,34 @@ bool GifRecording::write_frame(int delay_cs) {
     // The colour that marks an unchanged pixel: one that no changed pixel
     // has (there nearly always is one), so that 16 colours stay enough.
     int transparent = NO_TRANSPARENT_COLOR;
+    changes_.clear();
     if (shown_any_) {
-        // The rectangle around every pixel that changed.
-        auto row_same = [&](int y) {
-            return std::memcmp(row(shown_, y), row(pending_, y), kScreenWidth) == 0;
-        };
-        while (top < kScreenHeight && row_same(top)) ++top;
-        if (top == kScreenHeight) {
+        // Every pixel that changed, and the rectangle around them. Only rows
+        // the program drew into since the last frame can have changed.
+        left = kScreenWidth;
+        right = -1;
+        top = kScreenHeight;
+        bottom = -1;
+        unsigned colours = 0;
+        for (int y = 0; y < kScreenHeight; ++y) {
+            if (!dirty_[static_cast<size_t>(y)]) continue;
+            const uint8_t* a = row(shown_, y);
+            const uint8_t* b = row(pending_, y);
+            for (int x = first_difference(a, b, 0, kScreenWidth); x < kScreenWidth;
+                 x = first_difference(a, b, x + 1, kScreenWidth)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = y;
+                colours |= 1u << b[x];
+                changes_.push_back(static_cast<uint32_t>(y * kScreenWidth + x));
+            }
+        }
+        if (changes_.empty()) {
             // Nothing changed: one unchanged pixel carries the delay.
             top = bottom = left = right = 0;
             transparent = pending_[0];
-            changes_.clear();
         } else {
-            while (row_same(bottom)) --bottom;
-            left = kScreenWidth;
-            right = -1;
-            unsigned colours = 0;
-            changes_.clear();
-            for (int y = top; y <= bottom; ++y) {
-                const uint8_t* a = row(shown_, y);
-                const uint8_t* b = row(pending_, y);
-                for (int x = first_difference(a, b, 0, kScreenWidth); x < kScreenWidth;
-                     x = first_difference(a, b, x + 1, kScreenWidth)) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    colours |= 1u << b[x];
-                    changes_.push_back(static_cast<uint32_t>(y * kScreenWidth + x));
-                }
-            }
             for (int c = 0; c < 16 && transparent == NO_TRANSPARENT_COLOR; ++c)
                 if (!(colours & (1u << c))) transparent = c;
         }
@@ -270,10 +274,12 @@ bool GifRecording::write_frame(int delay_cs) {
         written = (at == 0 ? EGifPutCode(gif, kCodeSize, &data[at])
                            : EGifPutCodeNext(gif, &data[at])) == GIF_OK;
     if (!written || EGifPutCodeNext(gif, nullptr) != GIF_OK) return fail(out_->write_errno);
-    // The rows outside the rectangle are the same already.
-    const size_t from = static_cast<size_t>(top) * kScreenWidth;
-    std::memcpy(shown_.data() + from, pending_.data() + from,
-                static_cast<size_t>(bottom - top + 1) * kScreenWidth);
+    if (shown_any_) {
+        for (const uint32_t at : changes_) shown_[at] = pending_[at];
+    } else {
+        shown_ = pending_;
+    }
+    std::fill(dirty_.begin(), dirty_.end(), 0);
     shown_any_ = true;
     ++frames_written_;
     return true;

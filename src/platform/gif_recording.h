@@ -71,7 +71,6 @@ class GifRecording {
     struct Output;
 
     void advance(uint64_t ms);
-    void take_page(const uint8_t* page);
     bool emit(uint64_t end_ms);
     bool write_frame(int delay_cs);
     bool fail(int error);
@@ -88,6 +87,8 @@ class GifRecording {
     uint64_t pending_from_ms_ = 0;   // when it starts on the time line
     bool pending_key_wait_ = false;  // the program waited for a key on it
     std::vector<uint8_t> shown_;     // the picture the frames written so far give
+    std::vector<uint8_t> dirty_;     // rows of pending_ that may differ from shown_
+    std::vector<int> changed_rows_;  // rows of the page that came last, changed
     bool shown_any_ = false;
     uint64_t written_cs_ = 0;  // sum of the delays written
     GifLzw lzw_;
