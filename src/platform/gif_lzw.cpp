@@ -9,12 +9,13 @@ void GifLzw::begin(int min_code_size, uint8_t run_symbol) {
     symbols_ = 1 << min_code_size_;
     clear_ = symbols_;
     run_symbol_ = run_symbol;
-    if (child_.size() != static_cast<size_t>(kMaxCodes) * symbols_) {
-        child_.assign(static_cast<size_t>(kMaxCodes) * symbols_, 0);
-        used_.clear();
+    if (slots_.empty()) {
+        slots_.assign(size_t{1} << kSlotBits, 0);
         base_.assign(kMaxCodes, 0);
         depth_.assign(kMaxCodes, 0);
-        chain_.assign(kMaxCodes, {});
+        chain_at_.assign(kMaxCodes, 0);
+        chain_room_.assign(kMaxCodes, 0);
+        top_.assign(kMaxCodes, 0);
     }
     out_.clear();
     out_.push_back(0);
@@ -28,17 +29,29 @@ void GifLzw::begin(int min_code_size, uint8_t run_symbol) {
 }
 
 void GifLzw::reset_table() {
-    for (const uint32_t at : used_) child_[at] = 0;
-    used_.clear();
+    std::fill(slots_.begin(), slots_.end(), 0);
+    chains_.clear();
     width_ = min_code_size_ + 1;
     next_code_ = clear_ + 2;
-    // Each colour is a chain's first string (the chains of the entries made
-    // since the last clear are emptied as their codes are made again).
-    for (int s = 0; s < symbols_; ++s) {
-        base_[s] = static_cast<uint16_t>(s);
-        depth_[s] = 0;
-        chain_[s].assign(1, static_cast<uint16_t>(s));
-    }
+    for (int s = 0; s < symbols_; ++s) start_chain(s);
+}
+
+// Code c is the first string of a chain of its own.
+void GifLzw::start_chain(int c) {
+    const auto at = static_cast<size_t>(c);
+    base_[at] = static_cast<uint16_t>(c);
+    depth_[at] = 0;
+    top_[at] = static_cast<uint16_t>(c);
+    chain_at_[at] = static_cast<uint32_t>(chains_.size());
+    chain_room_[at] = 4;
+    chains_.insert(chains_.end(), {static_cast<uint16_t>(c), 0, 0, 0});
+}
+
+void GifLzw::add(int c, uint8_t s, int code) {
+    const uint32_t key = static_cast<uint32_t>(c) * static_cast<uint32_t>(symbols_) + s;
+    uint32_t i = (key * 2654435761u) >> (32 - kSlotBits);
+    while (slots_[i] != 0) i = (i + 1) & ((1u << kSlotBits) - 1);
+    slots_[i] = key << 12 | static_cast<uint32_t>(code);
 }
 
 void GifLzw::push_byte(uint8_t byte) {
@@ -70,20 +83,27 @@ void GifLzw::end_string(uint8_t next) {
         emit(clear_);
         reset_table();
     } else {
-        const uint32_t at = static_cast<uint32_t>(cur_) * symbols_ + next;
-        const auto code = static_cast<uint16_t>(next_code_++);
-        child_[at] = code;
-        used_.push_back(at);
+        const int code = next_code_++;
+        add(cur_, next, code);
         if (next == run_symbol_) {
             // cur_ was the longest string of its chain (else the table
             // would have held cur_ and one more run colour): the chain grows.
-            base_[code] = base_[cur_];
-            depth_[code] = static_cast<uint16_t>(depth_[cur_] + 1);
-            chain_[base_[code]].push_back(code);
+            const size_t base = base_[static_cast<size_t>(cur_)];
+            const uint16_t depth = static_cast<uint16_t>(depth_[static_cast<size_t>(cur_)] + 1);
+            if (depth >= chain_room_[base]) {  // moves to the end with twice the room
+                const size_t from = chain_at_[base];
+                chain_at_[base] = static_cast<uint32_t>(chains_.size());
+                chains_.resize(chains_.size() + 2u * chain_room_[base]);
+                std::copy_n(chains_.begin() + static_cast<std::ptrdiff_t>(from), depth,
+                            chains_.begin() + chain_at_[base]);
+                chain_room_[base] = static_cast<uint16_t>(2 * chain_room_[base]);
+            }
+            chains_[chain_at_[base] + depth] = static_cast<uint16_t>(code);
+            base_[static_cast<size_t>(code)] = static_cast<uint16_t>(base);
+            depth_[static_cast<size_t>(code)] = depth;
+            top_[base] = static_cast<uint16_t>(code);
         } else {
-            base_[code] = code;
-            depth_[code] = 0;
-            chain_[code].assign(1, code);
+            start_chain(code);
         }
     }
     cur_ = next;

@@ -10,6 +10,10 @@
 // run colour or is a single colour). The strings B, B+1, B+2, ... that the
 // table holds form B's chain, kept in order, so matching a run goes straight
 // to the longest string of the chain it can use.
+//
+// The table is small on purpose (a 32 KB hash of string and colour to code,
+// the chains side by side in one array): a frame is coded between two
+// redraws of the screen, which leave little of it in the processor's caches.
 #pragma once
 
 #include <algorithm>
@@ -38,7 +42,9 @@ class GifLzw {
     void push_byte(uint8_t byte);
     void emit(int code);
     void end_string(uint8_t next);  // cur_ is written; next starts a new string
+    int chain_top(int base) const { return top_[static_cast<size_t>(base)]; }
     void reset_table();
+    void start_chain(int c);
 
     int min_code_size_ = 8;
     int symbols_ = 256;
@@ -48,14 +54,23 @@ class GifLzw {
     int cur_ = -1;  // the code of the string matched so far; -1 at the start
     uint8_t run_symbol_ = 0;
 
-    std::vector<uint16_t> child_;  // code of string c then symbol s, at c * symbols_ + s
-    std::vector<uint32_t> used_;   // entries of child_ set since the last clear
+    // The code of string c followed by symbol s, or 0 when the table has none.
+    int find(int c, uint8_t s) const;
+    void add(int c, uint8_t s, int code);
+
+    static constexpr int kSlotBits = 13;  // twice the codes there can be
+    // Open addressing: (c * symbols_ + s) << 12 | code; 0 is an empty slot.
+    std::vector<uint32_t> slots_;
     // For every code: its chain's first string B, and how many run colours
     // follow B in it (its place in the chain).
     std::vector<uint16_t> base_;
     std::vector<uint16_t> depth_;
-    // For every B: the codes of its chain, by place.
-    std::vector<std::vector<uint16_t>> chain_;
+    // For every B: where its chain lies in chains_, and how much room it has
+    // there before it must move to the end, twice as large.
+    std::vector<uint32_t> chain_at_;
+    std::vector<uint16_t> chain_room_;
+    std::vector<uint16_t> top_;  // for every B: the longest string of its chain
+    std::vector<uint16_t> chains_;
 
     uint32_t bits_ = 0;  // bits not yet a whole byte, lowest first
     int bit_count_ = 0;
@@ -65,12 +80,22 @@ class GifLzw {
 
 // Called for every pixel: kept where the compiler can inline them.
 
+inline int GifLzw::find(int c, uint8_t s) const {
+    const uint32_t key = static_cast<uint32_t>(c) * static_cast<uint32_t>(symbols_) + s;
+    for (uint32_t i = (key * 2654435761u) >> (32 - kSlotBits);;
+         i = (i + 1) & ((1u << kSlotBits) - 1)) {
+        const uint32_t slot = slots_[i];
+        if (slot == 0) return 0;
+        if (slot >> 12 == key) return static_cast<int>(slot & 0xFFF);
+    }
+}
+
 inline void GifLzw::put(uint8_t symbol) {
     if (cur_ < 0) {
         cur_ = symbol;
         return;
     }
-    const int longer = child_[static_cast<size_t>(cur_) * symbols_ + symbol];
+    const int longer = find(cur_, symbol);
     if (longer != 0) {
         cur_ = longer;
         return;
@@ -85,10 +110,11 @@ inline void GifLzw::put_run(size_t count) {
     }
     while (count > 0) {
         // cur_ is B and some run colours: as many more as B's chain holds.
-        const std::vector<uint16_t>& chain = chain_[base_[cur_]];
-        const size_t at = depth_[cur_];
-        const size_t reach = std::min(chain.size() - 1 - at, count);
-        cur_ = chain[at + reach];
+        const int base = base_[static_cast<size_t>(cur_)];
+        const size_t longest = depth_[static_cast<size_t>(chain_top(base))];
+        const size_t at = depth_[static_cast<size_t>(cur_)];
+        const size_t reach = std::min(longest - at, count);
+        cur_ = chains_[chain_at_[static_cast<size_t>(base)] + at + reach];
         count -= reach;
         if (count > 0) {  // the longest string of the chain, and more run follows
             end_string(run_symbol_);
