@@ -45,6 +45,9 @@ class GifLzw {
     int chain_top(int base) const { return top_[static_cast<size_t>(base)]; }
     void reset_table();
     void start_chain(int c);
+    // The code of string c followed by symbol s, or 0 when the table has none.
+    int find(int c, uint8_t s) const;
+    void add(int c, uint8_t s, int code);
 
     int min_code_size_ = 8;
     int symbols_ = 256;
@@ -53,10 +56,6 @@ class GifLzw {
     int next_code_ = 258;
     int cur_ = -1;  // the code of the string matched so far; -1 at the start
     uint8_t run_symbol_ = 0;
-
-    // The code of string c followed by symbol s, or 0 when the table has none.
-    int find(int c, uint8_t s) const;
-    void add(int c, uint8_t s, int code);
 
     static constexpr int kSlotBits = 13;  // twice the codes there can be
     // Open addressing: (c * symbols_ + s) << 12 | code; 0 is an empty slot.

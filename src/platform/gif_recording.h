@@ -2,10 +2,10 @@
 // with the time it was shown, written as it comes.
 //
 // Frames hold only the rectangle that changed since the frame before (pixels
-// inside it that did not change are transparent: a colour none of the changed
-// ones has), in the standard 16 colours, looping for ever. Timing follows the clock the pages came
-// with (real time in a window, the virtual clock of a headless run) on the recording's own time
-// line:
+// inside it that did not change are transparent: a colour none of the
+// changed ones has), in the standard 16 colours, looping for ever. Timing
+// follows the clock the pages came with (real time in a window, the virtual
+// clock of a headless run) on the recording's own time line:
 //   - a pause longer than kLongestPauseMs (a key wait, a paused slide) counts
 //     as kLongestPauseMs, so the animation never stalls;
 //   - with hold_key_waits (a headless run, where waiting for a key takes no
@@ -13,10 +13,10 @@
 //     the screen the program waited at;
 //   - a frame lasts at least kShortestFrameMs, about 33 frames a second:
 //     smooth enough for the slide (whose steps come every 18 ms at Novice)
-//     and half the size of a frame per step; GIF viewers show frames shorter
-//     than 20 ms far too long anyway. A frame that would fall further behind
-//     its time than that replaces the one before it instead, except the
-//     frame of a key wait, which is always kept.
+//     at two thirds of the size a frame every 20 ms would take; GIF viewers
+//     show frames shorter than 20 ms far too long anyway. A frame that would
+//     fall further behind its time than that replaces the one before it
+//     instead, except the frame of a key wait, which is always kept.
 // Delays are whole hundredths of a second, rounded so that they add up to
 // the time line, not frame by frame.
 //
