@@ -1,7 +1,7 @@
 #include "bench_support.h"
 
-#include "platform/graphics.h"
-#include "platform/headless_backend.h"
+#include "platform/backends/headless_backend.h"
+#include "platform/graphics/graphics.h"
 #include "shell/init.h"
 
 void start_headless() {

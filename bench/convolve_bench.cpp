@@ -10,7 +10,7 @@
 #include "bench_support.h"
 #include "convolve/core.h"
 #include "function/forms.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "shapes/builders.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "files/writer.h"
 #include "function/arbitrary.h"
 #include "function/forms.h"
-#include "platform/console.h"
-#include "platform/keyscript.h"
+#include "platform/backends/keyscript.h"
+#include "platform/graphics/console.h"
 
 namespace {
 

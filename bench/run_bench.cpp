@@ -19,10 +19,10 @@
 #include "convolve/slide_loop.h"
 #include "convolve/step.h"
 #include "function/forms.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/headless_backend.h"
-#include "platform/keyscript.h"
+#include "platform/backends/headless_backend.h"
+#include "platform/backends/keyscript.h"
+#include "platform/graphics/console.h"
+#include "platform/graphics/graphics.h"
 #include "shapes/builders.h"
 
 namespace {

@@ -10,7 +10,7 @@
 add_compile_options(-mbulk-memory -mnontrapping-fptoint)
 add_link_options(-mbulk-memory -mnontrapping-fptoint)
 
-list(REMOVE_ITEM FWK_CORE_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/window_backend.cpp)
+list(REMOVE_ITEM FWK_CORE_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/backends/window_backend.cpp)
 add_library(faltwerk_core STATIC ${FWK_CORE_SOURCES})
 target_include_directories(faltwerk_core PUBLIC src)
 

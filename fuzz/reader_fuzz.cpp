@@ -13,8 +13,8 @@
 #include "files/reader.h"
 #include "files/writer.h"
 #include "function/forms.h"
-#include "platform/graphics.h"
-#include "platform/headless_backend.h"
+#include "platform/backends/headless_backend.h"
+#include "platform/graphics/graphics.h"
 #include "shell/init.h"
 
 namespace {

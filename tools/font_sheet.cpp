@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/graphics.h"
-#include "platform/png_writer.h"
+#include "platform/backends/backend.h"
+#include "platform/graphics/graphics.h"
+#include "platform/out/png_writer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // taken from the address (every "a=" parameter is one argument, in order).
 //
 // The program reaches this file through Module.page (see
-// src/platform/browser_backend.cpp); the page reaches the program through
+// src/platform/backends/browser_backend.cpp); the page reaches the program through
 // its two exports, _fwk_web_key and _fwk_web_upload, and through Module.FS.
 'use strict';
 

@@ -10,8 +10,8 @@
 #include "convolve/core.h"
 #include "files/reader.h"
 #include "function/forms.h"
-#include "platform/graphics.h"
-#include "platform/replace_file.h"
+#include "platform/graphics/graphics.h"
+#include "platform/out/replace_file.h"
 #include "shell/init.h"
 
 namespace {

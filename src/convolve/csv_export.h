@@ -14,5 +14,5 @@
 // Returns 0 when OUT was written, 1 after an error: a file that does not open,
 // a refused line, a function left undefined, or OUT not writable. Errors go to
 // standard error; OUT is then left as it was (it is replaced safely, see
-// platform/replace_file.h).
+// platform/out/replace_file.h).
 int csv_export(const std::string& out, const std::vector<std::string>& args);

@@ -6,9 +6,10 @@
 #include "base/menu_state.h"
 #include "base/records.h"
 #include "convolve/pacing.h"
+#include "convolve/run_panels.h"
 #include "convolve/step.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/graphics/console.h"
+#include "platform/graphics/graphics.h"
 #include "screen/definition.h"
 #include "screen/drawing.h"
 #include "screen/menu_box.h"
@@ -45,11 +46,6 @@ constexpr menu_line kMenuLines[] = {
     {14, "Note:  All keys are active even"},
     {15, "when this menu is not displayed"},
 };
-
-// The asterisk beside the first line of panel 1 while the slide reads keys.
-void asterisk() {
-    outtextxy(7, bot_3 + 10, "*");
-}
 
 bool rookie_too_busy() {
     return display_level == QV_ROOKIE && (st.vertices >= 10 || sl.vertices >= 10);
@@ -207,29 +203,6 @@ void run_menu(run_state& r) {
 }
 
 }  // namespace
-
-void update_message() {
-    message1(1, "Press M for menu", "or K, N, I, A, P, R, S", "or Escape Key");
-    asterisk();
-    const char* mode = nullptr;
-    switch (display_level) {
-        case QV_ROOKIE:
-            mode = "Rookie Display Mode";
-            break;
-        case QV_NOVICE:
-            mode = "Novice Display Mode";
-            break;
-        case QV_INTER:
-            mode = "Intermediate Display Mode";
-            break;
-        case QV_ADVANCED:
-            mode = "Advanced Display Mode";
-            break;
-        default:
-            return;
-    }
-    message3(1, "Convolution Algorithm", mode, display_pause ? "Press R to Resume" : "");
-}
 
 int check_display_level(int save) {
     int c = 'k';

@@ -6,10 +6,6 @@
 
 #include "convolve/run_state.h"
 
-// The key reminder in panel 1 and the current level (and how to resume a
-// paused run) in panel 3.
-void update_message();
-
 // At the Rookie level with a function of 10 or more vertices: the warning,
 // and the student keeps Rookie or picks another level. Returns the key that
 // settled it ('k' also when no warning was needed and after Escape). save 1:

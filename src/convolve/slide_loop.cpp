@@ -8,9 +8,10 @@
 #include "base/scratch.h"
 #include "convolve/levels.h"
 #include "convolve/pacing.h"
+#include "convolve/run_panels.h"
 #include "convolve/slide.h"
 #include "convolve/step.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "screen/definition.h"
 #include "screen/drawing.h"
 

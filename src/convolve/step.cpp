@@ -8,9 +8,9 @@
 #include "base/menu_state.h"
 #include "base/records.h"
 #include "base/scratch.h"
-#include "convolve/levels.h"
+#include "convolve/run_panels.h"
 #include "convolve/slide.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "screen/drawing.h"
 #include "screen/panels.h"
 

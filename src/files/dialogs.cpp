@@ -5,9 +5,9 @@
 
 #include "files/reader.h"
 #include "files/writer.h"
-#include "function/define.h"
+#include "function/choices.h"
 #include "function/plots.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "screen/definition.h"
 #include "screen/menu_box.h"
 #include "screen/panels.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/menu_state.h"
-#include "platform/replace_file.h"
+#include "platform/out/replace_file.h"
 #include "screen/panels.h"
 
 namespace {

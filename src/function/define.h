@@ -15,12 +15,6 @@ void switch_windows();
 // The horizontal-axis screen, until Escape.
 void define_horz();
 
-// C in a define menu: the windows without the menu until a key is pressed.
-void clear_menu_and_wait();
-// The X / H choice before a function is defined, under the menu's title
-// line: sets on_top. False after Escape (nothing changed).
-bool choose_function_to_define(const char* title);
-
 // The axis wording: 0 time (t), 1 frequency (f).
 void set_horizontal_axis(int frequency);
 // Copies the real-unit lists of a defined function; an undefined one leaves

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/layout.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "screen/definition.h"
 #include "screen/menu_box.h"
 #include "screen/panels.h"

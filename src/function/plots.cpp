@@ -5,7 +5,7 @@
 
 #include "base/layout.h"
 #include "function/forms.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "screen/drawing.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "base/layout.h"
 #include "base/scratch.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "base/layout.h"
 #include "base/menu_state.h"
-#include "platform/console.h"
-#include "platform/font.h"
-#include "platform/graphics.h"
+#include "platform/graphics/console.h"
+#include "platform/graphics/font.h"
+#include "platform/graphics/graphics.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "base/layout.h"
 #include "base/menu_state.h"
 #include "base/scratch.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/graphics/console.h"
+#include "platform/graphics/graphics.h"
 #include "screen/drawing.h"
 #include "screen/prompts.h"
 

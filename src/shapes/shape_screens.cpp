@@ -11,7 +11,7 @@
 #include "base/records.h"
 #include "function/forms.h"
 #include "function/plots.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "screen/panels.h"
 #include "screen/prompts.h"
 #include "screen/text_entry.h"

@@ -6,7 +6,7 @@
 
 #include "base/layout.h"
 #include "base/scratch.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "screen/drawing.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include "base/menu_state.h"
 #include "base/records.h"
-#include "function/define.h"
+#include "function/choices.h"
 #include "function/plots.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/graphics/console.h"
+#include "platform/graphics/graphics.h"
 #include "screen/menu_box.h"
 #include "screen/panels.h"
 #include "screen/prompts.h"

@@ -2,7 +2,7 @@
 
 #include "base/layout.h"
 #include "base/menu_state.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "screen/panels.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "screen/panels.h"
 
 void qv1_crash(const char* message) {

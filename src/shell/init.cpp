@@ -14,8 +14,8 @@
 #include "files/reader.h"
 #include "function/define.h"
 #include "function/plots.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/graphics/console.h"
+#include "platform/graphics/graphics.h"
 #include "screen/panels.h"
 #include "shell/fatal.h"
 

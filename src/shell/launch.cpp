@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/gif_recording.h"
-#include "platform/png_writer.h"
+#include "platform/out/gif_recording.h"
+#include "platform/out/png_writer.h"
 
 namespace {
 

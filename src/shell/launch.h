@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyscript.h"
+#include "platform/backends/keyscript.h"
 
 struct launch_options {
     enum Action { RUN, HELP, VERSION, BAD_USAGE } action = RUN;

@@ -10,11 +10,11 @@
 
 #include "convolve/csv_export.h"
 #include "convolve/pacing.h"
-#include "platform/capture_backend.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/headless_backend.h"
-#include "platform/interactive_backend.h"
+#include "platform/backends/capture_backend.h"
+#include "platform/backends/headless_backend.h"
+#include "platform/backends/interactive_backend.h"
+#include "platform/graphics/console.h"
+#include "platform/graphics/graphics.h"
 #include "shell/launch.h"
 #include "shell/program.h"
 

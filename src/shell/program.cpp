@@ -7,7 +7,7 @@
 #include "convolve/convolve.h"
 #include "function/define.h"
 #include "function/plots.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "screen/prompts.h"
 #include "shell/copyright.h"
 #include "shell/init.h"

@@ -11,8 +11,8 @@
 #include "base/records.h"
 #include "convolve/convolve.h"
 #include "convolve/run_fixture.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/graphics/console.h"
+#include "platform/graphics/graphics.h"
 #include "support/test_support.h"
 
 namespace {

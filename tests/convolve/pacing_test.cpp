@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/console.h"
+#include "platform/graphics/console.h"
 #include "support/test_support.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "convolve/slide.h"
 #include "convolve/slide_loop.h"
 #include "function/forms.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "screen/panels.h"
 #include "support/test_support.h"
 

@@ -10,9 +10,9 @@
 #include "base/records.h"
 #include "convolve/convolve.h"
 #include "convolve/run_fixture.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/png_writer.h"
+#include "platform/graphics/console.h"
+#include "platform/graphics/graphics.h"
+#include "platform/out/png_writer.h"
 #include "screen/panels.h"
 #include "support/test_support.h"
 

@@ -8,7 +8,7 @@
 #include "base/records.h"
 #include "convolve/run_fixture.h"
 #include "convolve/slide_loop.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "support/test_support.h"
 
 namespace {

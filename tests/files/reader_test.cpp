@@ -11,8 +11,8 @@
 #include "base/layout.h"
 #include "base/menu_state.h"
 #include "base/records.h"
-#include "platform/graphics.h"
-#include "platform/png_writer.h"
+#include "platform/graphics/graphics.h"
+#include "platform/out/png_writer.h"
 #include "screen/panels.h"
 #include "support/test_support.h"
 

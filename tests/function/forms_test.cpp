@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/layout.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/graphics/console.h"
+#include "platform/graphics/graphics.h"
 #include "support/test_support.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/layout.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "support/test_support.h"
 
 namespace {

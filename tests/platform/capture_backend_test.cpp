@@ -1,6 +1,6 @@
 // Capturing the screen around a backend: F12 pictures and Shift+F12
 // recordings, with their notes, numbers and failures.
-#include "platform/capture_backend.h"
+#include "platform/backends/capture_backend.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/png_writer.h"
+#include "platform/graphics/graphics.h"
+#include "platform/out/png_writer.h"
 #include "support/test_support.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "platform/console.h"
+#include "platform/graphics/console.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "screen/panels.h"
 #include "support/test_support.h"
 

@@ -3,7 +3,7 @@
 // relies on (panel texts that must fit, formulas that leave room for a symbol
 // drawn between their parts, tick labels that must stay readable when
 // squeezed).
-#include "platform/font.h"
+#include "platform/graphics/font.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <set>
 #include <string>
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 namespace {
 

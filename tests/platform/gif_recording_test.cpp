@@ -1,6 +1,6 @@
 // GIF recordings: what a decoder makes of them (giflib reads them back), their
 // timing, and their failures.
-#include "platform/gif_recording.h"
+#include "platform/out/gif_recording.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/png_writer.h"
+#include "platform/graphics/graphics.h"
+#include "platform/out/png_writer.h"
 #include "support/test_support.h"
 
 namespace {

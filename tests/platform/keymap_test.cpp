@@ -1,4 +1,4 @@
-#include "platform/keymap.h"
+#include "platform/backends/keymap.h"
 
 #include <gtest/gtest.h>
 

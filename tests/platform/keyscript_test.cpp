@@ -1,4 +1,4 @@
-#include "platform/keyscript.h"
+#include "platform/backends/keyscript.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Safe replacement of files: what is written, what is kept after a failure,
 // links, devices, permissions, and a full file system.
-#include "platform/replace_file.h"
+#include "platform/out/replace_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>

@@ -1,10 +1,10 @@
-#include "platform/shown_page.h"
+#include "platform/backends/shown_page.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 namespace {
 

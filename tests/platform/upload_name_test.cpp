@@ -1,4 +1,4 @@
-#include "platform/upload_name.h"
+#include "platform/out/upload_name.h"
 
 #include <gtest/gtest.h>
 

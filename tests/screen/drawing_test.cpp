@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/layout.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "support/test_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "base/layout.h"
 #include "base/menu_state.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "support/test_support.h"
 
 namespace {

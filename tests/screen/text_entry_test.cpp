@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "base/layout.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/keyscript.h"
+#include "platform/backends/keyscript.h"
+#include "platform/graphics/console.h"
+#include "platform/graphics/graphics.h"
 #include "screen/prompts.h"
 #include "support/test_support.h"
 

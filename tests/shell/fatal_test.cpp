@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/graphics/console.h"
+#include "platform/graphics/graphics.h"
 #include "support/test_support.h"
 
 namespace {

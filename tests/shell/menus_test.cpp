@@ -5,8 +5,8 @@
 #include <string>
 
 #include "base/menu_state.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/graphics/console.h"
+#include "platform/graphics/graphics.h"
 #include "support/test_support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "base/menu_state.h"
 #include "base/records.h"
 #include "base/scratch.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "shell/init.h"
 #include "shell/launch.h"
 #include "support/test_support.h"

@@ -13,8 +13,8 @@
 
 #include "base/menu_state.h"
 #include "base/scratch.h"
-#include "platform/graphics.h"
-#include "platform/png_writer.h"
+#include "platform/graphics/graphics.h"
+#include "platform/out/png_writer.h"
 #include "support/test_support.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/records.h"
-#include "platform/headless_backend.h"
+#include "platform/backends/headless_backend.h"
 
 namespace fwk_test {
 

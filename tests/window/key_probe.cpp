@@ -9,9 +9,9 @@
 // (rows 300-348), which blurs into other colours unless scaling is crisp.
 #include <cstdio>
 
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/window_backend.h"
+#include "platform/backends/window_backend.h"
+#include "platform/graphics/console.h"
+#include "platform/graphics/graphics.h"
 
 namespace {
 

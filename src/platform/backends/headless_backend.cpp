@@ -1,10 +1,10 @@
-#include "platform/headless_backend.h"
+#include "platform/backends/headless_backend.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/png_writer.h"
+#include "platform/out/png_writer.h"
 
 namespace fwk {
 

@@ -1,8 +1,8 @@
-#include "platform/shown_page.h"
+#include "platform/backends/shown_page.h"
 
 #include <cstring>
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 namespace fwk {
 

@@ -1,12 +1,12 @@
-#include "platform/gif_recording.h"
+#include "platform/out/gif_recording.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-#include "platform/backend.h"
-#include "platform/graphics.h"
-#include "platform/replace_file.h"
+#include "platform/backends/backend.h"
+#include "platform/graphics/graphics.h"
+#include "platform/out/replace_file.h"
 
 #if FWK_HAVE_GIF
 #include <gif_lib.h>

@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/backends/backend.h"
 
 namespace fwk {
 

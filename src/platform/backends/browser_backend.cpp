@@ -1,4 +1,4 @@
-#include "platform/browser_backend.h"
+#include "platform/backends/browser_backend.h"
 
 #include <emscripten.h>
 #include <sys/stat.h>
@@ -9,11 +9,11 @@
 #include <deque>
 #include <string>
 
-#include "platform/graphics.h"
-#include "platform/interactive_backend.h"
-#include "platform/keymap.h"
-#include "platform/replace_file.h"
-#include "platform/upload_name.h"
+#include "platform/backends/interactive_backend.h"
+#include "platform/backends/keymap.h"
+#include "platform/graphics/graphics.h"
+#include "platform/out/replace_file.h"
+#include "platform/out/upload_name.h"
 
 // The page's side (web/page.js) is reached through Module.page.
 EM_JS(void, fwk_js_open, (const uint32_t* palette), { Module.page.open(HEAPU32, palette >> 2); });

@@ -1,4 +1,4 @@
-#include "platform/font.h"
+#include "platform/graphics/font.h"
 
 namespace fwk::font {
 

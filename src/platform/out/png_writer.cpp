@@ -1,12 +1,12 @@
-#include "platform/png_writer.h"
+#include "platform/out/png_writer.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/graphics.h"
-#include "platform/replace_file.h"
+#include "platform/backends/backend.h"
+#include "platform/graphics/graphics.h"
+#include "platform/out/replace_file.h"
 
 #if FWK_HAVE_PNG
 #include <png.h>

@@ -30,8 +30,8 @@
 
 #include <cstdint>
 
-#include "platform/backend.h"
-#include "platform/shown_page.h"
+#include "platform/backends/backend.h"
+#include "platform/backends/shown_page.h"
 
 namespace fwk {
 

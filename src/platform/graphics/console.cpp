@@ -1,12 +1,12 @@
-#include "platform/console.h"
+#include "platform/graphics/console.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 
-#include "platform/backend.h"
-#include "platform/graphics.h"
+#include "platform/backends/backend.h"
+#include "platform/graphics/graphics.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/backend.h"
+#include "platform/backends/backend.h"
 
 namespace fwk {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/keyscript.h"
+#include "platform/backends/keyscript.h"
 
 // Waits for one key and returns its code 0-255; an extended key arrives as
 // two codes, 0 and then its scan code.

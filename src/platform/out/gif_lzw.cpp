@@ -1,4 +1,4 @@
-#include "platform/gif_lzw.h"
+#include "platform/out/gif_lzw.h"
 
 #include <algorithm>
 

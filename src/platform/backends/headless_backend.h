@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/backends/backend.h"
 
 namespace fwk {
 

@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gif_lzw.h"
+#include "platform/out/gif_lzw.h"
 
 namespace fwk {
 

@@ -16,7 +16,7 @@
 
 #include <string_view>
 
-#include "platform/backend.h"
+#include "platform/backends/backend.h"
 
 namespace fwk {
 

@@ -1,4 +1,4 @@
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/font.h"
+#include "platform/backends/backend.h"
+#include "platform/graphics/font.h"
 
 namespace {
 

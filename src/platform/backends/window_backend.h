@@ -34,8 +34,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/shown_page.h"
+#include "platform/backends/backend.h"
+#include "platform/backends/shown_page.h"
 
 struct SDL_Window;
 union SDL_Event;

@@ -1,4 +1,4 @@
-#include "platform/window_backend.h"
+#include "platform/backends/window_backend.h"
 
 #include <SDL.h>
 
@@ -11,9 +11,9 @@
 #include <unistd.h>
 #endif
 
-#include "platform/graphics.h"
-#include "platform/interactive_backend.h"
-#include "platform/keymap.h"
+#include "platform/backends/interactive_backend.h"
+#include "platform/backends/keymap.h"
+#include "platform/graphics/graphics.h"
 
 namespace fwk {
 

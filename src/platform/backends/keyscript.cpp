@@ -1,10 +1,10 @@
-#include "platform/keyscript.h"
+#include "platform/backends/keyscript.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/keymap.h"
+#include "platform/backends/keymap.h"
 
 namespace fwk {
 namespace {

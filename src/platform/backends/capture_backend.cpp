@@ -1,4 +1,4 @@
-#include "platform/capture_backend.h"
+#include "platform/backends/capture_backend.h"
 
 #include <sys/stat.h>
 
@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/gif_recording.h"
-#include "platform/keyscript.h"
-#include "platform/png_writer.h"
+#include "platform/backends/keyscript.h"
+#include "platform/out/gif_recording.h"
+#include "platform/out/png_writer.h"
 
 namespace fwk {
 
