@@ -8,6 +8,7 @@
 #include "platform/graphics/console.h"
 #include "platform/graphics/graphics.h"
 #include "screen/drawing.h"
+#include "screen/panels.h"
 #include "screen/prompts.h"
 
 namespace {
@@ -70,6 +71,11 @@ line_editor::state line_editor::key(int code, change& c) {
         return state_ = state::cancelled;
     }
     if (kind_ == kind::number && code == kEnter) return state_ = state::done;
+    if (count_ >= kEntryMaxChars && code != kEnter) {
+        c.what = change::refused;
+        c.ch = static_cast<char>(code);
+        return state_;
+    }
     if (kind_ == kind::text && code == 0) {
         // The first half of an extended key: no text; its scan code is left
         // for the next key read.
@@ -83,7 +89,7 @@ line_editor::state line_editor::key(int code, change& c) {
     place(count_, c.x, c.y);
     text_[count_++] = c.ch;
     text_[count_] = '\0';
-    if (code == kEnter || count_ >= kEntryMaxChars) state_ = state::done;
+    if (code == kEnter) state_ = state::done;
     return state_;
 }
 
@@ -128,7 +134,11 @@ line_editor::state edit(line_editor& ed, entry_colours col) {
         const int c = read_entry_key(ed, col, phase);
         line_editor::change change;
         ed.key(c, change);
-        if (change.what == line_editor::change::drawn)
+        if (change.what == line_editor::change::refused) {
+            beep(3000);
+            // An extended key is refused whole: its scan code goes too.
+            if (c == 0) getch();
+        } else if (change.what == line_editor::change::drawn)
             draw_char(change.ch, change.x, change.y, col.foreground);
         else if (change.what == line_editor::change::erased)
             draw_char(change.ch, change.x, change.y, col.background);

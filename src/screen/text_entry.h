@@ -29,9 +29,10 @@ class line_editor {
     enum class kind { text, number };
     enum class state { editing, done, cancelled };
 
-    // What a key changed on the screen: a character to draw or to erase.
+    // What a key changed on the screen: a character to draw or to erase,
+    // or a character refused because the entry is full (the caller beeps).
     struct change {
-        enum { none, drawn, erased } what = none;
+        enum { none, drawn, erased, refused } what = none;
         char ch = 0;
         int x = 0, y = 0;
     };
@@ -39,6 +40,8 @@ class line_editor {
     line_editor(kind k, entry_geometry g);
 
     // Takes one key code (0-255, or 0 for the first half of an extended key).
+    // A full entry ends only by Enter or Escape: any other character is
+    // refused, so no key typed into an entry ever reaches the next prompt.
     state key(int code, change& c);
     state current() const { return state_; }
 

@@ -169,6 +169,23 @@ TEST_F(FileDialogs, NameEntryWaysOut) {
     }
 }
 
+// A 30-character name: the 30th character is refused with a beep, nothing
+// is saved until Enter (then under the 29 characters shown), and no key
+// typed into the entry is left for the menu.
+TEST_F(FileDialogs, AThirtyCharacterNameSavesNothingByItself) {
+    const std::string name(29, 'n');
+    for (const char* end : {"<esc>", "<enter>"}) {
+        fwk_test::start({}, name + "z" + end);
+        fwk_test::set_function_flat(st, {-2, 0.5, 2, 0.5});
+        output_to_file(QV_X);
+        EXPECT_TRUE(fwk::console_script_empty()) << end;
+        EXPECT_TRUE(fwk_test::beeped()) << end;
+        const bool saved = std::string(end) == "<enter>";
+        EXPECT_EQ(files(), saved ? 1u : 0u) << end;
+        EXPECT_EQ(fs::exists(name + ".fwk"), saved) << end;
+    }
+}
+
 // Runs the define screens on with these keys until they lead to the main menu.
 void define(const std::string& keys) {
     fwk_test::set_keys(keys);

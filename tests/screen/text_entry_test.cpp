@@ -51,14 +51,19 @@ TEST(LineEditor, KeySequences) {
         {kNumber, "1<esc>", State::cancelled, "1", -1},
         // An extended key is kept as 0 and its scan code as one more character.
         {kNumber, "0.5<left><enter>", State::done, std::string("0.5\0K", 5), -1},
-        {kNumber, k29 + "12", State::done, k29, 29},
+        // A full entry refuses characters and extended keys; only Enter,
+        // Escape and Backspace act on it.
+        {kNumber, k29 + "12<left>", State::editing, k29, -1},
+        {kNumber, k29 + "1<bs>2<enter>", State::done, std::string(28, '9') + "2", -1},
+        {kNumber, k29 + "1<esc>", State::cancelled, k29, -1},
         {kNumber, "", State::editing, "", -1},
         {kText, "ab<enter>", State::done, "ab\r", -1},
         {kText, "<enter>", State::done, "\r", -1},
         {kText, "abc<esc>", State::cancelled, "abc", -1},
         {kText, "ab<up>", State::done, "", 3},
         {kText, "a<bs><bs>b<enter>", State::done, "b\r", -1},
-        {kText, k29 + "<enter>", State::done, k29, 29},
+        {kText, k29 + "x<enter>", State::done, k29 + "\r", -1},
+        {kText, k29 + "<up>", State::editing, k29, -1},
         {kText, std::string(28, 'x') + "<enter>", State::done, std::string(28, 'x') + "\r", -1},
     };
     for (const EditCase& c : cases) {
@@ -164,12 +169,18 @@ TEST(NumberEntry, TheYellowDefaultMakesWayForTheFirstKey) {
     EXPECT_GT(count_colour(0, 300, 190, 340, 210, 15), 0);  // the white 7
 }
 
-TEST(NumberEntry, TheTwentyNinthCharacterEndsTheEntry) {
-    entry_screen(k29 + "5<enter>");
-    char buffer[kEntryBufferSize];
-    EXPECT_EQ(grgetsde(100, 200, 0.5, buffer), '9');
-    EXPECT_EQ(std::string(buffer), k29);
-    EXPECT_EQ(getch(), '5');  // not taken by the entry
+// A 30th character is refused with a beep and dropped, an extended key with
+// its scan code; the entry waits for Enter, and no key reaches the next read.
+TEST(Entries, AFullEntryEndsOnlyWithEnter) {
+    for (int routine = 0; routine < 2; ++routine) {
+        entry_screen(k29 + "5<left><enter>x");
+        char buffer[kEntryBufferSize];
+        const int r = routine == 0 ? grgetsde(100, 200, 0.5, buffer) : grgetse1(100, 200, buffer);
+        EXPECT_EQ(r, '9') << routine;
+        EXPECT_EQ(std::string(buffer), k29) << routine;
+        EXPECT_TRUE(fwk_test::beeped()) << routine;
+        EXPECT_EQ(getch(), 'x') << routine;
+    }
 }
 
 TEST(TextEntry, KeysAndResults) {
@@ -198,12 +209,6 @@ TEST(TextEntry, KeysAndResults) {
         }
         EXPECT_EQ(getch(), 'x') << c.keys;
     }
-
-    entry_screen(k29 + "x");
-    char buffer[kEntryBufferSize];
-    EXPECT_EQ(grgetse1(200, 200, buffer), '9');
-    EXPECT_EQ(std::string(buffer), k29);  // no carriage return
-    EXPECT_EQ(getch(), 'x');
 }
 
 TEST(TextEntry, ALongTextGoesOnOneLineLower) {
@@ -247,7 +252,9 @@ TEST(Entries, EveryKeyCodeKeepsTheTextInItsBuffer) {
             for (int key : {int{'1'}, int{'2'}, code}) ed.key(key, c);
             for (int i = 0; i < 40; ++i) ed.key('7', c);
             ed.key(kEnter, c);
-            EXPECT_LE(ed.length(), 29) << what;
+            // 29 characters, and the carriage return that ends a text.
+            const int kept_return = ed.length() > 0 && ed.text()[ed.length() - 1] == '\r';
+            EXPECT_LE(ed.length() - kept_return, 29) << what;
             EXPECT_NE(ed.current(), State::editing) << what;
         }
     }
