@@ -1,8 +1,9 @@
 // libFuzzer target for the function file reader. Every input is read as a
 // function file; a file the reader accepts must then behave: saved by the
-// writer it reads back to the very same lists, and its conversion to pixels
-// finds nothing out of range. Anything else (a sanitizer report, a crash,
-// a changed list, an error panel) is a finding.
+// writer it reads back to the very same lists, and once tidied as a read
+// tidies it, its conversion to pixels finds nothing out of range. Anything
+// else (a sanitizer report, a crash, a changed list, an error panel) is a
+// finding.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -88,7 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!(lists_of(st) == x) || (which == QV_BOTH && !(lists_of(sl) == h)))
         finding("an accepted file does not read back as it was saved");
 
-    // Pixels: nothing an accepted file holds is out of range.
+    // Tidied as a read tidies it, then pixels: nothing an accepted file
+    // holds is out of range, and tidying moves nothing out of it either.
+    tidy_function(st);
+    if (which == QV_BOTH) tidy_function(sl);
     hi_to_low(QV_X);
     if (which == QV_BOTH) hi_to_low(QV_H);
     if (st.defined != 1 || (which == QV_BOTH && sl.defined != 1))

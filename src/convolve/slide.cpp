@@ -73,7 +73,7 @@ bool crosses_breakpoint(int slide) {
 void flip_it() {
     negate_h_hi();
     hi_to_low(QV_H);
-    negate_h_hi();  // counts read again: hi_to_low may have tidied the list
+    negate_h_hi();
 }
 
 void slide_it(int slide) {

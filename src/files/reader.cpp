@@ -20,14 +20,38 @@ constexpr int kLineLimit = 80;
 constexpr int kMaxVertices = 1300;
 constexpr int kMaxImpulses = 100;
 
+// The byte-order mark some editors put before the first line.
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
 struct Reading {
     std::FILE* file;
     int line = 1;          // number of the line read last; the header is line 1
     double end_count = 0;  // first number of the "s" line that ended the last function
+    // The records this file filled completely, to be tidied as new functions.
+    fwk_function* filled[2] = {nullptr, nullptr};
+    void fill(fwk_function& f) { filled[&f == &st ? 0 : 1] = &f; }
 };
 
+// One line into qv_ctemp1. A line end written as CR LF counts as one line
+// end, so a line is as long with either; a byte-order mark before the first
+// line is no part of it.
 bool next_line(Reading& r) {
-    return std::fgets(qv_ctemp1, kLineLimit, r.file) != nullptr;
+    if (std::fgets(qv_ctemp1, kLineLimit, r.file) == nullptr) return false;
+    if (r.line == 1 && std::strncmp(qv_ctemp1, kByteOrderMark, 3) == 0) {
+        std::memmove(qv_ctemp1, qv_ctemp1 + 3, std::strlen(qv_ctemp1 + 3) + 1);
+        // The mark took three of the line's bytes: read what they left.
+        const std::size_t len = std::strlen(qv_ctemp1);
+        if (len == 0 || qv_ctemp1[len - 1] != '\n') {
+            const int room = kLineLimit - static_cast<int>(len);
+            if (std::fgets(qv_ctemp1 + len, room, r.file) == nullptr && len == 0) return false;
+        }
+    }
+    const std::size_t len = std::strlen(qv_ctemp1);
+    if (len > 0 && qv_ctemp1[len - 1] == '\r') {
+        const int next = std::fgetc(r.file);
+        if (next != '\n' && next != EOF) std::ungetc(next, r.file);
+    }
+    return true;
 }
 
 // The header: "s" and two numbers, the first 1 or more (1 announces one
@@ -53,6 +77,7 @@ bool body_step(Reading& r, fwk_function& rec) {
         if (std::sscanf(qv_ctemp1, "%c,%lf,%lf", &kind, &a, &b) != 3) return false;
         if (kind == 's') {
             rec.defined = 1;
+            r.fill(rec);
             r.end_count = a;
             return true;
         }
@@ -79,7 +104,8 @@ bool body_step(Reading& r, fwk_function& rec) {
 }
 
 // A one-function file read for both: h becomes a copy of x.
-void copy_x_to_h() {
+void copy_x_to_h(Reading& r) {
+    r.fill(sl);
     sl.vertices = st.vertices;
     sl.impnum = st.impnum;
     std::memcpy(sl.corner_hi, st.corner_hi, sizeof(double) * 2 * st.vertices);
@@ -101,7 +127,7 @@ bool read_functions(Reading& r, qv_enum2 which) {
             clear_var(QV_H);
             if (!header_step(r, count) || !body_step(r, st)) return false;
             if (count == 1.0) {
-                copy_x_to_h();
+                copy_x_to_h(r);
                 return true;
             }
             // The "s" line that ended x is h's header.
@@ -118,7 +144,7 @@ bool read_functions(Reading& r, qv_enum2 which) {
             if (!sl.defined) {
                 clear_var(QV_H);
                 if (x_from_this_file && count == 1.0) {
-                    copy_x_to_h();
+                    copy_x_to_h(r);
                     return true;
                 }
                 if (x_from_this_file) {
@@ -172,8 +198,12 @@ int read_in_data(const char* file_name, qv_enum2 which) {
     }
     message2(1, "Reading Data From File:", name.data(), "");
 
-    const int result = read_function_stream(file, which);
+    Reading r{file};
+    const int result = read_functions(r, which) ? 0 : r.line;
     std::fclose(file);
+    // Every function the file defined is new: tidied once, here.
+    for (fwk_function* f : r.filled)
+        if (f) tidy_function(*f);
     return result;
 }
 

@@ -23,10 +23,12 @@ void add_extension(char* string, std::size_t size);
 // changed; errno says why, EISDIR for a folder), 0 when done, or the number of the refused line
 // (the header is line 1; a file that ends before its function is complete gives one past its last
 // line). A refused function stays undefined and keeps the pairs read before the refusal. Lines are
-// read through qv_ctemp1, at most 79 characters at a time, so a longer line's remainder is read,
-// and counted, as the next line.
+// read through qv_ctemp1, at most 79 characters at a time (a CR LF line end counts as one), so a
+// longer line's remainder is read, and counted, as the next line. A byte-order mark before the
+// first line is skipped. Each function the file defined is tidied once (tidy_function).
 int read_in_data(const char* file_name, qv_enum2 which);
 
 // The same reading from an open stream, without the panels that announce
-// the file: 0 when done, or the number of the refused line.
+// the file and without tidying: the lists exactly as the file holds them.
+// 0 when done, or the number of the refused line.
 int read_function_stream(std::FILE* file, qv_enum2 which);

@@ -57,18 +57,21 @@ void clear_record(fwk_function& f) {
     f.defined = 0;
 }
 
-// Adds (-2, 0) before and (1.9, 0) after a rising list that does not reach
-// the window's edges.
+// Closes a rising list that does not reach the window's edges with a zero
+// vertex at each end: on the axis at -2 (1.9) where the function starts
+// (ends) at 0, and straight below its first (last) vertex otherwise, so the
+// function keeps its meaning: outside its list it is 0 either way.
 void extend_to_edges(double* c, int& n) {
     if (n <= 2 || !(c[2 * (n - 1)] > c[0])) return;
     if (c[0] > -1.9 && n < kExtensionLimit) {
+        const double t = c[1] == 0.0 ? -2.0 : c[0];
         std::memmove(c + 2, c, sizeof(double) * 2 * static_cast<size_t>(n));
-        c[0] = -2.0;
+        c[0] = t;
         c[1] = 0.0;
         ++n;
     }
     if (c[2 * (n - 1)] < 1.9 && n < kExtensionLimit) {
-        c[2 * n] = 1.9;
+        c[2 * n] = c[2 * (n - 1) + 1] == 0.0 ? 1.9 : c[2 * (n - 1)];
         c[2 * n + 1] = 0.0;
         ++n;
     }
@@ -129,14 +132,19 @@ void show_error_panel(qv_enum2 which, int errors) {
 
 }  // namespace
 
+void tidy_function(fwk_function& f) {
+    if (f.defined != 1) return;
+    int n = f.vertices;
+    extend_to_edges(f.corner_hi, n);
+    remove_redundant(f.corner_hi, n);
+    f.vertices = static_cast<int16_t>(n);
+}
+
 void hi_to_low(qv_enum2 which) {
     fwk_function* f = record(which);
     if (!f || f->defined != 1) return;
-    double* c = f->corner_hi;
-    int n = f->vertices;
-    extend_to_edges(c, n);
-    remove_redundant(c, n);
-    f->vertices = static_cast<int16_t>(n);
+    const double* c = f->corner_hi;
+    const int n = f->vertices;
 
     // Each bound is tested as "inside", so a number that is not a number
     // (NaN) fails both of its bounds and is never taken for a valid one.
@@ -175,6 +183,7 @@ void low_to_hi(qv_enum2 which) {
         f->impl_hi[2 * k] = (f->impl[2 * k] / max_x) * 2 - 1;
         f->impl_hi[2 * k + 1] = f->impl[2 * k + 1];
     }
+    tidy_function(*f);
     hi_to_low(which);
 }
 

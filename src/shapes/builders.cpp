@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "function/forms.h"
 #include "screen/drawing.h"
 
 namespace {
@@ -104,4 +105,5 @@ void store_shape(fwk_function& f, const shape_lists& s) {
     f.vertices = static_cast<int16_t>(vertices);
     f.impnum = static_cast<int16_t>(impnum);
     f.defined = 1;
+    tidy_function(f);
 }

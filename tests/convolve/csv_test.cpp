@@ -1,6 +1,7 @@
 // --csv against convolutions worked out in closed form, and its failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -95,6 +96,38 @@ TEST_F(Csv, ExponentialWithARectangle) {
     };
     expect_curve(
         rows, [&](double t) { return integral(t - 0.5, t); }, 2 * kDelta);
+}
+
+// A function whose list starts or ends away from 0 is 0 outside its list:
+// its result is the same as with those edges written out, and a flat top of
+// 0.5 from -1 to 1 with a pulse of 1 from -0.5 to 0.5 peaks at 0.5.
+TEST_F(Csv, EndsAwayFromZeroKeepTheirMeaning) {
+    const std::string pulse = "v,-0.5,0\nv,-0.5,1\nv,0.5,1\nv,0.5,0\n";
+    const struct {
+        const char* open;     // as a user may write it
+        const char* written;  // the same function with its edges written out
+    } cases[] = {
+        {"v,-1,0.5\nv,0,0.5\nv,1,0.5\n", "v,-1,0\nv,-1,0.5\nv,0,0.5\nv,1,0.5\nv,1,0\n"},
+        {"v,-0.5,-0.8\nv,0,0.2\nv,0.5,0\n", "v,-0.5,0\nv,-0.5,-0.8\nv,0,0.2\nv,0.5,0\n"},
+        {"v,-1.5,0\nv,0,0.3\nv,1.2,0.9\n", "v,-1.5,0\nv,0,0.3\nv,1.2,0.9\nv,1.2,0\n"},
+    };
+    for (const auto& c : cases) {
+        const auto open = export_rows(
+            dir, {write_file(dir, "open.fwk",
+                             std::string("s,2,2\n") + c.open + "s,1,1\n" + pulse + "s,0,0\n")});
+        const auto written = export_rows(
+            dir, {write_file(dir, "written.fwk",
+                             std::string("s,2,2\n") + c.written + "s,1,1\n" + pulse + "s,0,0\n")});
+        ASSERT_EQ(open.size(), written.size()) << c.open;
+        for (size_t n = 0; n < open.size(); ++n)
+            ASSERT_EQ(open[n].y, written[n].y) << c.open << " t = " << open[n].t;
+    }
+    double peak = 0;
+    for (const Row& r : export_rows(dir, {write_file(dir, "flat.fwk",
+                                                     std::string("s,2,2\n") + cases[0].open +
+                                                         "s,1,1\n" + pulse + "s,0,0\n")}))
+        peak = std::max(peak, r.y);
+    EXPECT_NEAR(peak, 0.5, 0.01);
 }
 
 TEST_F(Csv, AnImpulseShiftsAndScalesTheOtherFunctionExactly) {

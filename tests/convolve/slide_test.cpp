@@ -114,9 +114,10 @@ TEST_F(Slide, FlipMirrorsThePixelFormAndARedrawUndoesIt) {
     sl.impl_hi[1] = 0.3;
     sl.impnum = 1;
     sl.defined = 1;
+    tidy_function(sl);
     hi_to_low(QV_H);
     const int vertices = sl.vertices;
-    ASSERT_EQ(vertices, 5);  // (-2, 0) and (1.9, 0) added
+    ASSERT_EQ(vertices, 5);  // (-0.5, 0) and (1.9, 0) added
     const std::vector<double> hi(sl.corner_hi, sl.corner_hi + 2 * vertices);
     const std::vector<int16_t> rows_before = {sl.corner[1], sl.corner[3], sl.corner[5],
                                               sl.corner[7], sl.corner[9]};

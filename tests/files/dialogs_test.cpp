@@ -236,6 +236,9 @@ TEST_F(FileDialogs, RoundTrips) {
         ASSERT_EQ(st.defined, 1);
         define("f4rt<enter>2rt<enter><esc><esc>");
         EXPECT_TRUE(fs::exists("rt.fwk"));
+        // What is read is a new function, tidied once more as it comes in.
+        tidy_function(st);
+        hi_to_low(QV_X);
         expect_same_function(c.what);
 
         // Both at once, into the file written before: it is replaced whole.
@@ -246,9 +249,9 @@ TEST_F(FileDialogs, RoundTrips) {
     }
 }
 
-// The longest functions, as their shapes make them (before any redraw has
-// tidied them): every vertex saved, the record unchanged, and all of it
-// read back.
+// The longest functions, as their shapes make them before they are tidied:
+// every vertex saved, the record unchanged, and all of it read back (and
+// tidied once as it comes in).
 TEST_F(FileDialogs, LongFunctionsRoundTrip) {
     struct Case {
         const char* what;
@@ -261,7 +264,11 @@ TEST_F(FileDialogs, LongFunctionsRoundTrip) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fwk_test::start({"-md"});
-        store_shape(st, c.shape());
+        const shape_lists shape = c.shape();
+        std::copy(shape.corners.begin(), shape.corners.end(), st.corner_hi);
+        st.vertices = static_cast<int16_t>(shape.vertices());
+        st.impnum = 0;
+        st.defined = 1;
         ASSERT_EQ(st.vertices, c.vertices);
         const std::vector<double> before = fwk_test::vertex_list(st);
         define("f4long<enter><esc><esc>");
@@ -272,7 +279,9 @@ TEST_F(FileDialogs, LongFunctionsRoundTrip) {
         EXPECT_EQ(lines, c.vertices);
         clear_var(QV_H);
         ASSERT_EQ(read_in_data("long", QV_H), 0);
-        EXPECT_EQ(fwk_test::vertex_list(sl), before);
+        tidy_function(st);
+        EXPECT_LT(st.vertices, c.vertices);
+        EXPECT_EQ(fwk_test::vertex_list(sl), fwk_test::vertex_list(st));
     }
 }
 

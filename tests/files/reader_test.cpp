@@ -11,6 +11,7 @@
 #include "base/layout.h"
 #include "base/menu_state.h"
 #include "base/records.h"
+#include "function/plots.h"
 #include "platform/graphics/graphics.h"
 #include "platform/out/png_writer.h"
 #include "screen/panels.h"
@@ -106,6 +107,13 @@ TEST_F(Reader, LinesOfOneFunction) {
         // Lines are read 79 characters at a time: 78 and a line break fit,
         // 79 leave the line break behind as an empty line...
         {H + "v,0.5,0.5" + std::string(69, ' ') + "\n" + E, 0, 1, {0.5, 0.5}, {}},
+        // A CR LF line end counts as one, so the same line fits with it.
+        {H + "v,0.5,0.5" + std::string(69, ' ') + "\r\n" + E, 0, 1, {0.5, 0.5}, {}},
+        {H + "v,0.5,0.5" + blanks70 + "\r\n" + E, 3, 0, {0.5, 0.5}, {}},
+        // A byte-order mark before the header is no part of it.
+        {"\xEF\xBB\xBF" + H + "v,0.5,0.5\n" + E, 0, 1, {0.5, 0.5}, {}},
+        {"\xEF\xBB\xBF", 1, 0, {}, {}},
+        {H + "\xEF\xBB\xBFv,0.5,0.5\n" + E, 2, 0, {}, {}},
         {H + "v,0.5,0.5" + blanks70 + "\n" + E, 3, 0, {0.5, 0.5}, {}},
         // ...and a longer line's remainder is a line of its own, counted too.
         {H + "v,0.1,0.1" + blanks70 + "v,0.2,0.2\nv,9,0\n" + E, 4, 0, {0.1, 0.1, 0.2, 0.2}, {}},
@@ -194,7 +202,7 @@ TEST_F(Reader, Capacities) {
     for (int extra : {0, 1}) {
         std::string v = H, i = H;
         for (int k = 0; k < 1300 + extra; ++k)
-            v += "v," + std::to_string(-2 + k * 0.003) + ",0.5\n";
+            v += "v," + std::to_string(-2 + k * 0.003) + (k % 2 ? ",0.5\n" : ",-0.5\n");
         for (int k = 0; k < 100 + extra; ++k) i += "i," + std::to_string(-2 + k * 0.04) + ",1\n";
         st.corner_hi[2600] = st.impl_hi[200] = 42;
         EXPECT_EQ(read_in_data(file("v.fwk", v + E).c_str(), QV_X), extra ? 1302 : 0);
@@ -293,10 +301,15 @@ TEST(ReaderCommandLine, ExampleDefinesXAndH) {
     EXPECT_EQ(vertex_list(st), (Pairs{-2, 0, 0, 0, 0, 1, 1, 1, 1, 0, 2, 0}));
     EXPECT_EQ(sl.corner_hi[5], 1.0);  // e^(-4t) starts at 1 after its jump at t = 0
     EXPECT_EQ(sl.impnum, 0);
-    // Start-up drew both pages, and each redraw tidied the smooth curve once.
+    // The smooth curve was tidied once when it was read; start-up's redraws
+    // of both pages did not tidy it again, and neither does any later one.
+    const std::vector<double> read = vertex_list(sl);
     EXPECT_LT(sl.vertices, 323);
+    draw_edit_windows_2();
+    draw_edit_windows_no3();
+    EXPECT_EQ(vertex_list(sl), read);
     EXPECT_EQ(read_in_data(path.c_str(), QV_BOTH), 0);
-    EXPECT_EQ(sl.vertices, 323);
+    EXPECT_EQ(vertex_list(sl), read);
 }
 
 // A refused line on the command line: start-up shows its number in red in the

@@ -109,6 +109,9 @@ TEST_F(Writer, LongFunctionsAreWrittenWhole) {
             v.push_back((k - 800) / 400.0);  // exact in 15 decimals
             v.push_back(k % 2 ? 0.5 : -0.5);
         }
+        // Ending at the edge, on the axis, the list is as tidy as it can be.
+        v[v.size() - 2] = 2.0;
+        v.back() = 0.0;
         fill(st, v, {0.5, 1});
         fill(sl, v, {});
         ASSERT_TRUE(write("long.fwk", QV_BOTH));
@@ -136,7 +139,9 @@ TEST_F(Writer, EveryNumberReadsBackExactly) {
     };
     for (const Case& c : cases) {
         const bool vertex = std::fabs(c.number) <= 1;
-        const Pairs vertices = vertex ? Pairs{-2, 0, c.number, c.number, 2, 0} : Pairs{};
+        // Vertices no tidying removes, so they read back as written.
+        const Pairs vertices =
+            vertex ? Pairs{-2, 0, c.number, c.number, c.number, 1, 2, 0} : Pairs{};
         fill(st, vertices, {0.25, c.number});
         ASSERT_TRUE(write("number.fwk", QV_X));
         std::istringstream lines(text("number.fwk"));
@@ -175,7 +180,11 @@ TEST(Examples, ReadCheckedAndInTheWritersForm) {
         // Read for both, a one-function file gives x and h the same function.
         const qv_enum2 which = original.rfind("s,2.0,2.0\n", 0) == 0 ? QV_BOTH : QV_X;
         clear_var(QV_BOTH);
-        ASSERT_EQ(read_in_data(path.c_str(), QV_BOTH), 0) << name;
+        // The lists as the file holds them, before the tidying of a read.
+        std::FILE* in = std::fopen(path.c_str(), "r");
+        ASSERT_NE(in, nullptr) << name;
+        ASSERT_EQ(read_function_stream(in, QV_BOTH), 0) << name;
+        std::fclose(in);
         EXPECT_TRUE(st.defined && sl.defined) << name;
         EXPECT_GT(st.vertices + st.impnum, 0) << name;
         EXPECT_TRUE(write_file(out, which));

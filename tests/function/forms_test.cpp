@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/layout.h"
+#include "function/plots.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/graphics.h"
 #include "support/test_support.h"
@@ -53,11 +56,25 @@ TEST(Forms, ExtensionAndOnePassOfRemoval) {
         {"a vertex 0.001 off the line is kept",
          {{-2, 0}, {0, 0.001}, {2, 0}},
          {{-2, 0}, {0, 0.001}, {2, 0}}},
+        // Ends that are not 0 are closed straight below themselves, as the
+        // function is 0 outside its list anyway.
+        {"a flat top keeps its height and width",
+         {{-1, 0.5}, {0, 0.5}, {1, 0.5}},
+         {{-1, 0}, {-1, 0.5}, {1, 0.5}, {1, 0}}},
+        {"a jump at the start, a zero end",
+         {{-0.5, -0.8}, {0, 0.2}, {0.5, 0}},
+         {{-0.5, 0}, {-0.5, -0.8}, {0, 0.2}, {0.5, 0}, {1.9, 0}}},
+        {"a zero start, a drop at the end",
+         {{-1.5, 0}, {0, 0.3}, {1.2, 0.9}},
+         {{-2, 0}, {-1.5, 0}, {0, 0.3}, {1.2, 0.9}, {1.2, 0}}},
+        {"ends beyond -1.9 and 1.9 are left as they are",
+         {{-1.95, 0.5}, {0, 0.1}, {1.95, 0.5}},
+         {{-1.95, 0.5}, {0, 0.1}, {1.95, 0.5}}},
     };
     for (const TidyCase& c : cases) {
         fwk_test::start();
         fwk_test::set_function(st, c.in);
-        hi_to_low(QV_X);
+        tidy_function(st);
         EXPECT_EQ(st.defined, 1) << c.what;
         const Pairs got = vertices_of(st);
         ASSERT_EQ(got.size(), c.out.size()) << c.what;
@@ -68,16 +85,42 @@ TEST(Forms, ExtensionAndOnePassOfRemoval) {
     }
 }
 
-TEST(Forms, RepeatedCallsLeaveAStraightLineAsItsEnds) {
+TEST(Forms, RepeatedTidyingLeavesAStraightLineAsItsEnds) {
     fwk_test::start();
     Pairs line;
     for (int i = 0; i <= 40; ++i) line.push_back({-2 + i * 0.1, -0.5 + i * 0.025});
     fwk_test::set_function(sl, line);
-    for (int i = 0; i < 8; ++i) hi_to_low(QV_H);
+    for (int i = 0; i < 8; ++i) tidy_function(sl);
     const Pairs got = vertices_of(sl);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_DOUBLE_EQ(got[0].first, -2);
     EXPECT_NEAR(got[1].first, 2, 1e-12);
+}
+
+// A smooth curve with a small peak (0.0062 V): tidied once, it then stays
+// exactly as it is through any number of redraws of the windows.
+TEST(Forms, RedrawsNeverChangeAFunction) {
+    fwk_test::start({"-md"});
+    Pairs curve;
+    for (int i = 0; i <= 400; ++i) {
+        const double t = -1 + i * 0.005;
+        curve.push_back({t, 0.0062 * std::exp(-t * t * 20)});
+    }
+    fwk_test::set_function(st, curve);
+    fwk_test::set_function(sl, {{-0.5, 0.5}, {0.5, 0.5}});
+    tidy_function(st);
+    tidy_function(sl);
+    const Pairs x = vertices_of(st), h = vertices_of(sl);
+    double peak = 0;
+    for (const auto& v : x) peak = std::max(peak, v.second);
+    EXPECT_GT(peak, 0.006);
+    for (int i = 0; i < 50; ++i) {
+        draw_edit_windows_no3();
+        draw_edit_windows_2();
+    }
+    EXPECT_EQ(vertices_of(st), x);
+    EXPECT_EQ(vertices_of(sl), h);
+    EXPECT_EQ(st.defined, 1);
 }
 
 TEST(Forms, PixelFormOfVerticesAndImpulses) {
