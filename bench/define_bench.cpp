@@ -53,3 +53,42 @@ void BM_ShapeToRedrawnWindows(benchmark::State& state) {
 BENCHMARK(BM_ShapeToRedrawnWindows)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// Two functions of 1300 vertices that no tidying shortens (a zigzag), as a
+// file can hold them.
+void fill_zigzag(fwk_function& f) {
+    for (int k = 0; k < 1300; ++k) {
+        f.corner_hi[2 * k] = -2 + k * (4.0 / 1299);
+        f.corner_hi[2 * k + 1] = k % 2 ? 0.5 : -0.5;
+    }
+    f.vertices = 1300;
+    f.impnum = 0;
+    f.defined = 1;
+}
+
+// A redraw of the define screens' windows with both functions at the
+// capacity: conversion, checks and drawing. With tidy set, each redraw also
+// tidies both lists first, the work every redraw used to do.
+void BM_RedrawTwoLongFunctions(benchmark::State& state) {
+    start_headless();
+    const bool tidy = state.range(0) != 0;
+    state.SetLabel(tidy ? "tidying at each redraw, as before" : "no tidying at a redraw");
+    clear_var(QV_BOTH);
+    fill_zigzag(st);
+    fill_zigzag(sl);
+    on_top = QV_X;
+    for (auto _ : state) {
+        if (tidy) {
+            tidy_function(st);
+            tidy_function(sl);
+        }
+        draw_edit_windows_no3();
+        benchmark::DoNotOptimize(st.corner);
+    }
+    state.counters["vertices"] = st.vertices + sl.vertices;
+}
+BENCHMARK(BM_RedrawTwoLongFunctions)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
