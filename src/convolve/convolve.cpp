@@ -1,6 +1,7 @@
 #include "convolve/convolve.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "base/layout.h"
 #include "base/menu_state.h"
@@ -21,28 +22,43 @@
 
 namespace {
 
-bool refused() {
-    if (st.defined != 0 && sl.defined != 0) return false;
-    const char* reason;
-    if (st.defined == 0 && sl.defined == 0)
-        reason =
-            tf("Functions x(t) and h(t) are undefined", "Functions x(f) and h(f) are undefined");
-    else if (st.defined == 0)
-        reason = tf("   Function x(t) is undefined", "   Function x(f) is undefined");
-    else
-        reason = tf("   Function h(t) is undefined", "   Function h(f) is undefined");
+// The red refusal in the menu box, the reason on the lines given, and the
+// wait for a key before the previous menu.
+void refuse(const menu_line* reason, std::size_t lines, const char* panel_1, const char* panel_2) {
     beep(3000);
     fillpoly(4, MENU_BOX);
     menu_row(1, "You may not perform a convolution");
     menu_row(2, "     at this time because:");
-    menu_row(5, reason);
+    for (std::size_t k = 0; k < lines; ++k) menu_row(reason[k].row, reason[k].text);
     menu_row(7, "    Press space bar to return to");
     menu_row(8, "          the Main Menu");
     message1(1, "Press", "Space Bar", "to Continue");
-    message3(4, "Some functions are", "undefined.  Return to", "Previous Menu");
+    message3(4, panel_1, panel_2, "Previous Menu");
     display_menu = previous_display_menu;
     getch();
     message3(1, "", "", "");
+}
+
+bool refused() {
+    if (st.defined != 0 && sl.defined != 0) {
+        if (sums_stay_finite(st, sl)) return false;
+        const menu_line reason[] = {
+            {3, "  the impulse areas are so large"},
+            {4, "  that the sums of the convolution"},
+            {5, "  would overflow."},
+        };
+        refuse(reason, std::size(reason), "Impulse areas are", "too large.  Return to");
+        return true;
+    }
+    const char* text;
+    if (st.defined == 0 && sl.defined == 0)
+        text = tf("Functions x(t) and h(t) are undefined", "Functions x(f) and h(f) are undefined");
+    else if (st.defined == 0)
+        text = tf("   Function x(t) is undefined", "   Function x(f) is undefined");
+    else
+        text = tf("   Function h(t) is undefined", "   Function h(f) is undefined");
+    const menu_line reason[] = {{5, text}};
+    refuse(reason, 1, "Some functions are", "undefined.  Return to");
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/layout.h"
 #include "base/menu_state.h"
@@ -228,6 +229,20 @@ step_values compute_step(const conv_bounds& b, int n,
     s.has_impulse = temp_sum != 0;
     s.step_size = 1;
     return s;
+}
+
+bool sums_stay_finite(const fwk_function& x, const fwk_function& h) {
+    const auto area_sum = [](const fwk_function& f) {
+        double sum = 0;
+        for (int k = 0; k < f.impnum; ++k) sum += std::fabs(f.impl_hi[2 * k + 1]);
+        return sum;
+    };
+    const double a = area_sum(x), b = area_sum(h);
+    const double curve = (2.0 * max_x + 1) / 320.0;
+    // A little below the largest double: room for the rounding of sums taken
+    // in another order than these bounds.
+    const double limit = std::numeric_limits<double>::max() / (1 + 1e-9);
+    return a + b + curve < limit && a * b < limit;
 }
 
 void sample_functions() {

@@ -41,6 +41,14 @@ void get_funct_height(int vertices, const double* corner_hi, double* value);
 // internal error through qv1_crash.
 void get_imp_height(int impnum, const double* impl, double* impvalue);
 
+// True when no sum of a run of x with h can overflow. Function values lie
+// within -1 and 1, so with A and B the sums of the magnitudes of x's and h's
+// impulse areas, a product or a value of y is at most (2·max_x + 1)/320 + A
+// + B and an impulse of y at most A·B. Finite areas can still add up past
+// the largest double (two areas of 1e308): such a pair is refused before a
+// run, so "inf" is never drawn or written.
+bool sums_stay_finite(const fwk_function& x, const fwk_function& h);
+
 // Samples both records for a run, x first: get_funct_height and then
 // get_imp_height for st, the same for sl.
 void sample_functions();

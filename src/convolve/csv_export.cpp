@@ -60,6 +60,12 @@ bool read_files(const std::vector<std::string>& args) {
                                                 : "function h is undefined");
         return false;
     }
+    if (!sums_stay_finite(st, sl)) {
+        std::fputs("faltwerk: the impulse areas of x and h are so large that the sums of the "
+                   "convolution would overflow\n",
+                   stderr);
+        return false;
+    }
     return true;
 }
 

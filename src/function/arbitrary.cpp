@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -243,6 +244,13 @@ void enter_impulse(editor& e) {
     if (r == kEscape) return;
     const double area = std::atof(junk);
     if (area == 0) return;
+    // An area such as 1e400 reads as infinite: no impulse, so D can never
+    // find the drawing out of range and throw it away.
+    if (!std::isfinite(area)) {
+        beep(3000);
+        message3(4, "The area must be", "a finite number", "Press I to try again");
+        return;
+    }
     hide_cursor(e);
     e.f.impl[e.icount] = e.x;
     e.f.impl[e.icount + 1] = area;

@@ -188,6 +188,37 @@ TEST_F(Core, TwoImpulsesMakeOneResultImpulseAtTheSumOfTheirTimes) {
     EXPECT_EQ(c_scale, 1.0);
 }
 
+// Pairs whose sums could overflow are refused before a run; every pair that
+// is let through computes finite values at every step and finite scales.
+TEST_F(Core, OnlyPairsWhoseSumsStayFiniteAreRun) {
+    const double big = 1e308;
+    const struct {
+        const char* what;
+        Pairs xi, hv, hi;
+        bool finite;
+    } cases[] = {
+        {"no impulses", {}, kUnitRect, {}, true},
+        {"one huge area over a pulse", {{0, big}}, kUnitRect, {}, true},
+        {"two huge areas over one pulse", {{0, big}, {0.5, big}}, kUnitRect, {}, false},
+        {"a huge area meeting an impulse of 2", {{0, big}}, {}, {{0, 2}}, false},
+        {"areas whose product is huge but finite", {{0, 1e154}}, {}, {{0.25, 1e154}}, true},
+        {"areas whose product overflows", {{0, 1e155}}, {}, {{0.25, 1e155}}, false},
+        {"negative areas count by magnitude", {{0, -big}, {0.5, -big}}, kUnitRect, {}, false},
+    };
+    for (const auto& c : cases) {
+        const conv_bounds b = prepare(kUnitRect, c.xi, c.hv, c.hi);
+        EXPECT_EQ(sums_stay_finite(st, sl), c.finite) << c.what;
+        EXPECT_EQ(sums_stay_finite(sl, st), c.finite) << c.what << ", x and h swapped";
+        if (!c.finite) continue;
+        for (const step_values& v : all_steps(b)) {
+            ASSERT_TRUE(std::isfinite(v.result)) << c.what;
+            ASSERT_TRUE(std::isfinite(v.iisum)) << c.what;
+        }
+        ASSERT_TRUE(scaling_pass(b, nullptr, nullptr));
+        EXPECT_TRUE(std::isfinite(m_scale) && std::isfinite(c_scale)) << c.what;
+    }
+}
+
 TEST_F(Core, AZeroFunctionGivesZeroEverywhereAndUnitScales) {
     const conv_bounds b = prepare({{-1, 0}, {1, 0}}, {}, kUnitRect, {});
     EXPECT_GE(b.active_range_start, b.active_range_stop - 1);  // nothing inside

@@ -181,6 +181,10 @@ TEST_F(Csv, FailuresLeaveTheOutputAsItWas) {
     const std::string out = dir + "/y.csv";
     const std::string folder = dir + "/shapes.fwk";
     std::filesystem::create_directory(folder);
+    // Two finite areas whose sum over the pulse would overflow.
+    const std::string huge = write_file(
+        dir, "huge.fwk",
+        "s,2,2\ni,0,1e308\ni,0.5,1e308\ns,1,1\nv,-0.5,0\nv,-0.5,1\nv,0.5,1\nv,0.5,0\ns,0,0\n");
     struct Case {
         const char* what;
         std::vector<std::string> args;
@@ -196,6 +200,10 @@ TEST_F(Csv, FailuresLeaveTheOutputAsItWas) {
         {"a folder", {folder}, "faltwerk: cannot open " + folder + ": Is a directory\n"},
         {"a refused line", {bad}, "faltwerk: " + bad + ": line 3 refused\n"},
         {"no function file", {"-mm"}, "faltwerk: functions x and h are undefined\n"},
+        {"impulse areas too large",
+         {huge},
+         "faltwerk: the impulse areas of x and h are so large that the sums of the convolution "
+         "would overflow\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

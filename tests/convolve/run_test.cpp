@@ -76,6 +76,29 @@ TEST(Run, RefusesUndefinedFunctions) {
     }
 }
 
+// Finite areas whose sums would overflow: refused before anything is drawn,
+// so no "inf" can reach the screen; both functions stay as they were.
+TEST(Run, RefusesImpulseAreasTooLargeForTheSums) {
+    fwk_test::start();
+    const fwk_test::Pairs pulse = {{-0.5, 0}, {-0.5, 1}, {0.5, 1}, {0.5, 0}};
+    fwk_test::set_function(st, pulse, {{0, 1e308}, {0.5, 1e308}});
+    fwk_test::set_function(sl, pulse);
+    run("q");
+    EXPECT_EQ(display_menu, QV_MAIN);
+    EXPECT_TRUE(beeped(3000));
+    EXPECT_TRUE(fwk::console_script_empty());
+    EXPECT_TRUE(box_reads({{1, "You may not perform a convolution"},
+                           {2, "     at this time because:"},
+                           {3, "  the impulse areas are so large"},
+                           {4, "  that the sums of the convolution"},
+                           {5, "  would overflow."},
+                           {7, "    Press space bar to return to"},
+                           {8, "          the Main Menu"}}));
+    EXPECT_EQ(st.defined, 1);
+    EXPECT_EQ(sl.defined, 1);
+    EXPECT_EQ(st.impl_hi[3], 1e308);
+}
+
 TEST(Run, ImpulseWarningOnlyWhenBothHaveImpulses) {
     struct Case {
         bool x_impulse, h_impulse;

@@ -99,6 +99,10 @@ TEST(Editor, Impulses) {
         {"i0<enter>d", {}},
         {"iabc<enter>d", {}},
         {"i2.5<enter>d", {-1, 2.5}},
+        // An area that reads as infinite places no impulse; the drawing and
+        // the impulses before it survive D.
+        {"i2<enter>i1e400<enter>d", {-1, 2}},
+        {"i-1e999<enter>d", {}},
         {"<up>i<enter>d", {-1, 1}},  // the default; the row does not count
         // Placed right to left, kept in increasing t; equal places keep
         // their order.

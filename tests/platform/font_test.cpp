@@ -266,14 +266,14 @@ TEST(Font, FormulasLeaveRoomForTheirSymbol) {
         {"Formula:  h(t) = A2", "  ", "(t-A1)", 357, 361},
         {"Formula:  x(f) = A2", "  ", "(f-A1)", 357, 361},
         {"Formula:  h(f) = A2", "  ", "(f-A1)", 357, 361},
-        {"Formula:  x(t) = A3", "   ", "(A2(t-A1))", 346, 353},
-        {"Formula:  h(t) = A3", "   ", "(A2(t-A1))", 346, 353},
-        {"Formula:  x(f) = A3", "   ", "(A2(f-A1))", 346, 353},
-        {"Formula:  h(f) = A3", "   ", "(A2(f-A1))", 346, 353},
-        {"Formula:  x(t) = A3", "   ", "(A2 (t-A1) )", 337, 349},
-        {"Formula:  h(t) = A3", "   ", "(A2 (t-A1) )", 337, 349},
-        {"Formula:  x(f) = A3", "   ", "(A2 (f-A1) )", 337, 349},
-        {"Formula:  h(f) = A3", "   ", "(A2 (f-A1) )", 337, 349},
+        {"Formula:  x(t) = A3", "   ", "((t-A1)/A2)", 343, 350},
+        {"Formula:  h(t) = A3", "   ", "((t-A1)/A2)", 343, 350},
+        {"Formula:  x(f) = A3", "   ", "((f-A1)/A2)", 343, 350},
+        {"Formula:  h(f) = A3", "   ", "((f-A1)/A2)", 343, 350},
+        {"Formula:  x(t) = A3", "   ", "(2(t-A1)/A2)", 337, 349},
+        {"Formula:  h(t) = A3", "   ", "(2(t-A1)/A2)", 337, 349},
+        {"Formula:  x(f) = A3", "   ", "(2(f-A1)/A2)", 337, 349},
+        {"Formula:  h(f) = A3", "   ", "(2(f-A1)/A2)", 337, 349},
     };
     for (const Case& c : cases) {
         const std::string head = c.before, text = head + c.gap + c.after;

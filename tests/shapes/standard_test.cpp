@@ -205,6 +205,17 @@ TEST(StandardFunctions, Wordings) {
     EXPECT_EQ(row_differs(10, "Enter A2. Enter -1 if the step is increasing"), 0);
     EXPECT_EQ(row_differs(11, "and +1 if the step is decreasing  Default value: +1"), 0);
     EXPECT_EQ(row_differs(4, "Formula:  x(t) = A1 u(A2 (t-A3) )"), 0);
+    // The pulses' formulas say what is drawn: A2 is the full width. Only
+    // the symbol's points (20 for the rectangle, 15 for the triangle) differ
+    // from the text.
+    fwk_test::start({}, "<esc>");
+    on_top = QV_X;
+    square();
+    EXPECT_EQ(row_differs(4, "Formula:  x(t) = A3   ((t-A1)/A2)"), 20);
+    fwk_test::start({"-hf"}, "<esc>");
+    on_top = QV_H;
+    triangle();
+    EXPECT_EQ(row_differs(4, "Formula:  h(f) = A3   (2(f-A1)/A2)"), 15);
 
     // h on the frequency axis.
     fwk_test::start({"-hf"}, "<esc>");
