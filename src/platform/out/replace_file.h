@@ -11,7 +11,8 @@
 //   a hard link, another user's group-writable file, an attribute the user
 //   cannot set, no inode left for a temporary file): the contents are
 //   collected in memory and written over the file where it stands, with its
-//   old contents kept in memory and written back if a write fails.
+//   old contents kept in memory and written back if a write fails (so the
+//   user must be able to read the file as well).
 // - A name that leads to one of the program's open descriptors (/dev/stdout,
 //   /dev/fd/N, /proc/self/fd/N): written straight into a copy of that
 //   descriptor, so a shell's ">>" appends and its pipes are fed.
@@ -21,8 +22,9 @@
 // A symbolic link is followed to the file it names (the link stays). A file
 // the user may not write, a folder, or a name ending in "/" is refused.
 // After any failure an existing target holds its old contents and no
-// temporary file is left; a device or pipe written straight into may have
-// taken part of the contents. A new file gets the mode fopen would give it.
+// temporary file is left; a descriptor, device or pipe written straight into
+// may have taken part of the contents. A new file gets the mode fopen would
+// give it.
 #pragma once
 
 #include <sys/stat.h>
