@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 WEB_BUILD ?= build-web
 JOBS ?= 2
 PACKAGES := cmake g++ pkg-config libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev \
-            xvfb xdotool imagemagick openbox libx11-dev desktop-file-utils groff-base dpkg-dev
+            xvfb xdotool imagemagick openbox libx11-dev desktop-file-utils groff-base dpkg-dev acl
 # The browser build and its test: Debian's emscripten needs node-acorn found
 # through NODE_PATH; the test drives Debian's chromium.
 WEB_PACKAGES := emscripten node-acorn chromium

@@ -1,6 +1,7 @@
 // Speed of the file dialogs' work and of the freehand editor's keys: a
-// function of 1300 vertices saved (safely replacing the file) and read back,
-// and one key of the editor (the cursor's blink, the move, the read-outs).
+// function of 1300 vertices saved (replacing the file, or writing it where it
+// stands) and read back, and one key of the editor (the cursor's blink, the
+// move, the read-outs).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -38,27 +39,38 @@ void fill_long_function() {
     st.defined = 1;
 }
 
-std::string scratch_file() {
+std::string scratch_file(const std::string& name = "long.fwk") {
     static std::string dir;
     if (dir.empty()) {
         char tmpl[] = "/tmp/faltwerk-bench-XXXXXX";
         dir = ::mkdtemp(tmpl);
         std::atexit([] { std::filesystem::remove_all(dir); });
     }
-    return dir + "/long.fwk";
+    return dir + "/" + name;
 }
 
+// The save as the file menu does it: by a new file renamed over the old one
+// (argument 0), and where it stands (1), which a second name forces.
 void BM_Save1300Vertices(benchmark::State& state) {
     start_headless();
     fill_long_function();
-    const std::string path = scratch_file();
+    const bool in_place = state.range(0) == 1;
+    const std::string path = scratch_file(in_place ? "linked.fwk" : "long.fwk");
+    if (in_place) {
+        save_functions(path.c_str(), QV_X);
+        std::filesystem::remove(path + ".link");
+        std::filesystem::create_hard_link(path, path + ".link");
+    }
     for (auto _ : state) {
         if (save_functions(path.c_str(), QV_X) != save_result::saved)
             state.SkipWithError("not saved");
     }
+    if (in_place && std::filesystem::hard_link_count(path) != 2)
+        state.SkipWithError("not saved in place");
+    state.SetLabel(in_place ? "in place" : "renamed");
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
 }
-BENCHMARK(BM_Save1300Vertices)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Save1300Vertices)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_Read1300Vertices(benchmark::State& state) {
     start_headless();

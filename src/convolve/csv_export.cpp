@@ -39,8 +39,9 @@ bool read_files(const std::vector<std::string>& args) {
             std::vector<char> tried(name.begin(), name.end());
             tried.resize(name.size() + 5, '\0');
             add_extension(tried.data(), tried.size());
+            // The reader takes nothing but regular files (EINVAL).
             std::fprintf(stderr, "faltwerk: cannot open %s: %s\n", tried.data(),
-                         std::strerror(why));
+                         why == EINVAL ? "not a regular file" : std::strerror(why));
             return false;
         }
         if (r > 0) {
@@ -103,7 +104,8 @@ int csv_export(const std::string& out, const std::vector<std::string>& args) {
 
     int error = 0;
     if (!fwk::replace_file(out, write_csv, &error)) {
-        std::fprintf(stderr, "faltwerk: cannot write %s: %s\n", out.c_str(), std::strerror(error));
+        std::fprintf(stderr, "faltwerk: cannot write %s: %s\n", out.c_str(),
+                     fwk::failure_reason(error).c_str());
         return 1;
     }
     return 0;

@@ -1,6 +1,8 @@
 #include "files/reader.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -161,6 +163,38 @@ bool read_functions(Reading& r, qv_enum2 which) {
     }
 }
 
+// Only a regular file is a function file. It is opened without waiting, so
+// that a FIFO nobody writes to cannot hold up a dialog or the start.
+std::FILE* open_function_file(const char* name) {
+    const std::size_t len = std::strlen(name);
+    if (len > 0 && name[len - 1] == '/') {
+        errno = EISDIR;
+        return nullptr;
+    }
+    const int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info;
+    int error = 0;
+    if (::fstat(fd, &info) != 0)
+        error = errno;
+    else if (S_ISDIR(info.st_mode))
+        error = EISDIR;  // a folder opens for reading but holds no lines
+    else if (!S_ISREG(info.st_mode))
+        error = EINVAL;
+    std::FILE* file = nullptr;
+    if (error == 0) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        file = ::fdopen(fd, "r");
+        if (file == nullptr) error = errno;
+    }
+    if (file == nullptr) {
+        ::close(fd);
+        errno = error;
+    }
+    return file;
+}
+
 }  // namespace
 
 void add_extension(char* string, std::size_t size) {
@@ -171,7 +205,9 @@ void add_extension(char* string, std::size_t size) {
         *cr = '\0';
         len = static_cast<std::size_t>(cr - string);
     }
-    if (len == 0) return;
+    // A name ending in "/" names a folder; ".fwk" would make it a hidden
+    // file inside it.
+    if (len == 0 || string[len - 1] == '/') return;
     for (std::size_t k = 1; k <= 4 && k <= len; ++k)
         if (string[len - k] == '.') return;
     if (len + 5 > size) return;
@@ -187,15 +223,8 @@ int read_in_data(const char* file_name, qv_enum2 which) {
 
     message2(1, "Attempting to Open File:", name.data(), "");
     def_on_screen = -1;
-    std::FILE* file = std::fopen(name.data(), "r");
+    std::FILE* file = open_function_file(name.data());
     if (file == nullptr) return -1;  // errno says why
-    // A folder opens for reading here but holds no lines: it is no file.
-    struct stat info;
-    if (::fstat(::fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
-        std::fclose(file);
-        errno = EISDIR;
-        return -1;
-    }
     message2(1, "Reading Data From File:", name.data(), "");
 
     Reading r{file};

@@ -1,6 +1,7 @@
 #include "files/writer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -132,7 +133,12 @@ save_result save_functions(const char* name, qv_enum2 which) {
     message2(1, "Attempting to Open File:", name, "");
     def_on_screen = -1;
     fwk::file_replacement out;
-    if (!out.open(name)) return save_result::not_opened;
+    // A FIFO typed here would have the dialog wait for a reader.
+    if (!out.open(name, fwk::pipe_targets::refused)) {
+        // No room for a new file is a write that failed, not a bad name.
+        const int e = out.error();
+        return e == ENOSPC || e == EDQUOT ? save_result::not_written : save_result::not_opened;
+    }
     message2(1, "Writing Data to File:", name, "");
     if (!write_functions(out.file(), which)) {
         out.abandon();

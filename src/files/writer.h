@@ -18,7 +18,10 @@ enum class save_result { saved, not_opened, not_written };
 
 // The save of the file operations: announces "Attempting to Open File:" and
 // then "Writing Data to File:" with the name in the middle panel, and
-// replaces the file safely (an old file survives any failure untouched).
-// not_opened: the file could not be created or may not be written;
-// not_written: a write, the close or the final rename failed.
+// writes the file safely (platform/out/replace_file.h: an old file survives
+// any failure untouched). FIFOs and sockets are refused.
+// not_opened: the file could not be created or may not be written (a
+// missing folder, a folder, a name ending in "/", no permission, a FIFO);
+// not_written: no room for a new file, or a write, the sync, the close or
+// the final rename failed.
 save_result save_functions(const char* name, qv_enum2 which);

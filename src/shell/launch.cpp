@@ -1,5 +1,8 @@
 #include "shell/launch.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,10 +15,27 @@ namespace {
 // A key script file holds keys to type, never this much.
 constexpr long kKeyFileLimit = 16L * 1024 * 1024;
 
+// Opens a key file for reading without waiting for a FIFO's writer: a
+// named FIFO nobody writes to reads as empty. Pipes that have a writer, such
+// as the shell's <(...), are read to their end.
+std::FILE* open_key_file(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::FILE* in = ::fdopen(fd, "rb");
+    if (!in) {
+        const int e = errno;
+        ::close(fd);
+        errno = e;
+    }
+    return in;
+}
+
 // The whole file; false, with the reason in why, when it cannot be opened
 // or read (a folder opens but cannot be read) or is larger than the limit.
 bool read_key_file(const std::string& path, std::string& text, std::string& why) {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
+    std::FILE* in = open_key_file(path);
     if (!in) {
         why = std::strerror(errno);
         return false;
@@ -95,7 +115,8 @@ const char* launch_usage() {
            "  --csv OUT          no window: read the files into x and h, write y = x * h to\n"
            "                     OUT as lines \"t,y,impulse_area\" (y the result curve, the\n"
            "                     last column the area of a result impulse), one per result\n"
-           "                     sample from t = -4 to 4; status 1 and OUT untouched on error\n"
+           "                     sample from t = -4 to 4; status 1 and OUT untouched on error;\n"
+           "                     OUT may be /dev/stdout (appends after >>, feeds a pipe)\n"
            "  --report-pace      after each slide, print on standard error how long its steps\n"
            "                     were meant to take and how long they took\n"
            "  --report-keys      at the end, print on standard error how many keys were read\n"

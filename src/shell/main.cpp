@@ -15,6 +15,7 @@
 #include "platform/backends/interactive_backend.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/graphics.h"
+#include "platform/out/replace_file.h"
 #include "shell/launch.h"
 #include "shell/program.h"
 
@@ -71,7 +72,8 @@ int main(int argc, char** argv) {
         int error = 0;
         if (!capture->record(options.record_file, &error)) {
             std::fprintf(stderr, "faltwerk: cannot record into %s: %s\n",
-                         fwk::printable(options.record_file).c_str(), std::strerror(error));
+                         fwk::printable(options.record_file).c_str(),
+                         fwk::failure_reason(error).c_str());
             return 2;
         }
     }

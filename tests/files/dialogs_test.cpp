@@ -3,8 +3,10 @@
 // function through a file, and saves and reads that fail.
 #include "files/dialogs.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -304,18 +306,22 @@ class RightPanels {
     std::vector<std::vector<int>> shown_;
 };
 
-// A save that cannot be done: the Could Not Open panel, no file made.
+// A save that cannot be done: the Could Not Open panel, no file made. A FIFO
+// is refused without waiting for a reader (the alarm ends a test that waits).
 TEST_F(FileDialogs, SavesThatCannotStart) {
     fs::create_directory("dir.fwk");
+    fs::create_directory("folder");
+    ASSERT_EQ(::mkfifo("pipe.fwk", 0644), 0);
     struct Case {
         const char* name;
         qv_enum2 which;
         const char* line_2;
     } cases[] = {
-        {"no/such/x", QV_X, "Specified File"},
-        {"dir", QV_H, "Output file"},  // a folder
-        {"/proc/version", QV_BOTH, "Output file"},
+        {"no/such/x", QV_X, "Specified File"},     {"dir", QV_H, "Output file"},  // a folder
+        {"/proc/version", QV_BOTH, "Output file"}, {"pipe", QV_X, "Specified File"},
+        {"folder/", QV_H, "Output file"},  // not folder/.fwk
     };
+    ::alarm(10);
     for (const auto& c : cases) {
         fwk_test::start({}, std::string(c.name) + "<enter> ");
         fwk_test::set_function_flat(st, {-2, 0.5, 2, 0.5});
@@ -328,8 +334,11 @@ TEST_F(FileDialogs, SavesThatCannotStart) {
         EXPECT_TRUE(panels.showed(4, "Could Not Open", c.line_2, "Press SPACE BAR to continue"))
             << c.name;
     }
-    EXPECT_EQ(files(), 1u);
+    ::alarm(0);
+    EXPECT_EQ(files(), 3u);
     EXPECT_TRUE(fs::is_empty("dir.fwk"));
+    EXPECT_TRUE(fs::is_empty("folder"));
+    EXPECT_TRUE(fs::is_fifo("pipe.fwk"));
 }
 
 // On a full file system: "Could Not Write", and the old file byte for byte.
@@ -361,11 +370,60 @@ TEST_F(FileDialogs, AFullDiskKeepsTheOldFile) {
     EXPECT_EQ(left, 2);  // the old file and the filler: no temporary file left
 }
 
+// With no inode left for a new file: an existing file is still saved, where
+// it stands; a new one cannot be written ("Could Not Write", as on a full
+// disk), and nothing is left behind.
+TEST_F(FileDialogs, NoInodesLeft) {
+    fs::create_directory("full");
+    if (::mount("faltwerk-test", "full", "tmpfs", 0, "size=1m,nr_inodes=8") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+    std::ofstream("full/curve.fwk") << "s,1.0,1.0\nv,-2,0\nv,2,0\ns,0.0,0.0\n";
+    int fillers = 0;
+    for (;;) {
+        const int fd =
+            ::open(("full/" + std::to_string(fillers)).c_str(), O_CREAT | O_WRONLY, 0644);
+        if (fd < 0) break;
+        ::close(fd);
+        ++fillers;
+    }
+    const int fill_error = errno;
+    const struct {
+        const char* name;
+        bool saved;
+    } cases[] = {{"full/curve", true}, {"full/new", false}};
+    for (const auto& c : cases) {
+        fwk_test::start({}, std::string(c.name) + "<enter> ");
+        fwk_test::set_function_flat(st, {-2, 0.25, 0, 0.75, 2, 0.25}, {0.5, 2});
+        const RightPanels panels;
+        output_to_file(QV_X);
+        EXPECT_EQ(fwk_test::beeped(), !c.saved) << c.name;
+        EXPECT_EQ(
+            panels.showed(4, "Could Not Write", "Specified File", "Press SPACE BAR to continue"),
+            !c.saved)
+            << c.name;
+        clear_var(QV_H);
+        EXPECT_EQ(read_in_data(c.name, QV_H), c.saved ? 0 : -1) << c.name;
+        EXPECT_EQ(fwk_test::vertex_list(sl),
+                  c.saved ? fwk_test::vertex_list(st) : std::vector<double>{})
+            << c.name;
+    }
+    const auto left = std::distance(fs::directory_iterator("full"), fs::directory_iterator());
+    ::umount("full");
+    EXPECT_EQ(fill_error, ENOSPC);
+    EXPECT_EQ(left, fillers + 1);  // the fillers and curve.fwk: no temporary file
+}
+
 // A read that fails: its panel, and the function as the reader leaves it.
+// Only regular files are read: a FIFO is refused without waiting for a
+// writer (the alarm ends a test that waits), and a name ending in "/" is a
+// folder even where the folder holds a file named ".fwk".
 TEST_F(FileDialogs, FailedReads) {
     std::ofstream("notes.txt") << "Shopping list\n";
     std::ofstream("half.fwk") << "s,1.0,1.0\nv,-2,0\nv,-1,0.5\n";
     fs::create_directory("dir.fwk");
+    fs::create_directory("folder");
+    std::ofstream("folder/.fwk") << "s,1.0,1.0\nv,-2,0\nv,2,0\ns,0.0,0.0\n";
+    ASSERT_EQ(::mkfifo("pipe.fwk", 0644), 0);
     struct Case {
         const char* name;
         const char* line_1;
@@ -376,7 +434,10 @@ TEST_F(FileDialogs, FailedReads) {
         {"dir", "Could Not Open", "Specified file", "Press SPACE BAR to continue"},
         {"notes.txt", "An Error occured in", "Line 1", "of input file"},
         {"half", "An Error occured in", "Line 4", "of input file"},
+        {"pipe", "Could Not Open", "Specified file", "Press SPACE BAR to continue"},
+        {"folder/", "Could Not Open", "Specified file", "Press SPACE BAR to continue"},
     };
+    ::alarm(10);
     for (const auto& c : cases) {
         fwk_test::start({}, std::string(c.name) + "<enter> ");
         fwk_test::set_function_flat(st, {-2, 0.5, 2, 0.5});
@@ -389,6 +450,7 @@ TEST_F(FileDialogs, FailedReads) {
         // A file that opened emptied x first.
         EXPECT_EQ(st.defined == 1, std::string(c.line_1) == "Could Not Open") << c.name;
     }
+    ::alarm(0);
 }
 
 // A read that worked puts the definition back in the middle panel, where

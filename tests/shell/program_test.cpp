@@ -3,6 +3,7 @@
 #include <sys/mount.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -237,6 +238,66 @@ TEST(Program, KeyFileAndStartOptions) {
     const auto r = run_program({"--headless", "-mm", "--keys-file", dir + "/keys", "--snap", dir});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(count_pngs(dir), 3);  // main menu, exit menu, the end
+}
+
+// What the shell sets up around the program's files: --csv and --record into
+// ">>", a pipe, a process substitution or a FIFO with a reader; --keys-file
+// from a process substitution. Nothing waits on a FIFO without a partner, a
+// FIFO is no function file, and "timeout" ends any script that would wait.
+TEST(Program, FilesThroughTheShell) {
+    const std::string dir = fwk_test::fresh_dir("shell");
+    const std::string rect = std::string(FWK_EXAMPLES_DIR) + "/rectangular_pulse.fwk";
+    ASSERT_EQ(run_program({"--csv", dir + "/reference.csv", rect}).status, 0);
+    const std::string csv = fwk_test::slurp(dir + "/reference.csv");
+    ASSERT_GT(csv.size(), 1000u);
+    struct Case {
+        const char* what;
+        std::string script;  // run by bash in dir; writes the file "got"
+        std::string got;
+    } cases[] = {
+        {"--csv appended to a log", "echo earlier >got; $FWK --csv /dev/stdout $RECT >>got",
+         "earlier\n" + csv},
+        {"--csv into a pipe", "$FWK --csv /dev/stdout $RECT | head -c 100 >got",
+         csv.substr(0, 100)},
+        {"--csv into a process substitution", "$FWK --csv >(cat >got) $RECT; wait $!", csv},
+        {"--csv into a FIFO with a reader",
+         "mkfifo f; cat f >got & exec 3>f; $FWK --csv f $RECT; exec 3>&-; wait $!", csv},
+        {"--csv into a FIFO nobody reads",
+         "mkfifo f; $FWK --csv f $RECT 2>got; echo status $? >>got",
+         "faltwerk: cannot write f: no program is reading from it\nstatus 1\n"},
+        {"a FIFO as function file",
+         "mkfifo f.fwk; $FWK --csv out.csv f.fwk 2>got; echo status $? >>got",
+         "faltwerk: cannot open f.fwk: not a regular file\nstatus 1\n"},
+        {"--record into a pipe",
+         "$FWK --headless --record /dev/stdout --keys ' qq' | head -c 6 >got", "GIF89a"},
+        {"--keys-file from a process substitution",
+         "$FWK --headless --keys-file <(printf ' qq') >got", "\nFaltwerk has terminated\n\n"},
+        {"--keys-file from a FIFO nobody writes to",
+         "mkfifo k; $FWK --headless --keys-file k 2>got; echo status $? >>got",
+         "Faltwerk: key script ended\nstatus 3\n"},
+    };
+    ::setenv("FWK", FWK_BINARY, 1);
+    ::setenv("RECT", rect.c_str(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string work = fwk_test::fresh_dir("shell-case");
+        {
+            std::FILE* f = std::fopen((work + "/script").c_str(), "w");
+            ASSERT_NE(f, nullptr);
+            std::fputs(c.script.c_str(), f);
+            std::fclose(f);
+        }
+        const int raw = std::system(
+            ("cd " + work + " && timeout 20 bash script </dev/null >/dev/null").c_str());
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) != 124) << "the script waited";
+        // A difference in a CSV of 80 kB is shown where it starts.
+        const std::string got = fwk_test::slurp(work + "/got");
+        const auto differ = std::mismatch(got.begin(), got.end(), c.got.begin(), c.got.end());
+        EXPECT_EQ(got.size(), c.got.size());
+        EXPECT_EQ(std::string(differ.first, got.end()).substr(0, 60),
+                  std::string(differ.second, c.got.end()).substr(0, 60))
+            << "from byte " << differ.first - got.begin();
+    }
 }
 
 TEST(Program, MissingFunctionFilesAreReportedAndStartupGoesOn) {
