@@ -62,9 +62,10 @@ bool read_files(const std::vector<std::string>& args) {
         return false;
     }
     if (!sums_stay_finite(st, sl)) {
-        std::fputs("faltwerk: the impulse areas of x and h are so large that the sums of the "
-                   "convolution would overflow\n",
-                   stderr);
+        std::fputs(
+            "faltwerk: the impulse areas of x and h are so large that the sums of the "
+            "convolution would overflow\n",
+            stderr);
         return false;
     }
     return true;
