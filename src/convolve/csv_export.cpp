@@ -11,6 +11,7 @@
 #include "files/reader.h"
 #include "function/forms.h"
 #include "platform/graphics/graphics.h"
+#include "platform/out/printable.h"
 #include "platform/out/replace_file.h"
 #include "shell/init.h"
 
@@ -39,12 +40,13 @@ bool read_files(const std::vector<std::string>& args) {
             std::vector<char> tried(name.begin(), name.end());
             tried.resize(name.size() + 5, '\0');
             add_extension(tried.data(), tried.size());
-            std::fprintf(stderr, "faltwerk: cannot open %s: %s\n", tried.data(),
-                         std::strerror(why));
+            std::fprintf(stderr, "faltwerk: cannot open %s: %s\n",
+                         fwk::printable(tried.data()).c_str(), std::strerror(why));
             return false;
         }
         if (r > 0) {
-            std::fprintf(stderr, "faltwerk: %s: line %d refused\n", name.c_str(), r);
+            std::fprintf(stderr, "faltwerk: %s: line %d refused\n", fwk::printable(name).c_str(),
+                         r);
             return false;
         }
     }
@@ -97,7 +99,8 @@ int csv_export(const std::string& out, const std::vector<std::string>& args) {
 
     int error = 0;
     if (!fwk::replace_file(out, write_csv, &error)) {
-        std::fprintf(stderr, "faltwerk: cannot write %s: %s\n", out.c_str(), std::strerror(error));
+        std::fprintf(stderr, "faltwerk: cannot write %s: %s\n", fwk::printable(out).c_str(),
+                     std::strerror(error));
         return 1;
     }
     return 0;

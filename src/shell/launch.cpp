@@ -6,6 +6,7 @@
 
 #include "platform/out/gif_recording.h"
 #include "platform/out/png_writer.h"
+#include "platform/out/printable.h"
 
 namespace {
 

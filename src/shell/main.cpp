@@ -15,6 +15,7 @@
 #include "platform/backends/interactive_backend.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/graphics.h"
+#include "platform/out/printable.h"
 #include "shell/launch.h"
 #include "shell/program.h"
 
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
         if (!std::filesystem::is_directory(options.snap_dir, is_dir_ec)) {
             const std::error_code& why = ec ? ec : is_dir_ec;
             std::fprintf(stderr, "faltwerk: cannot make the snapshot folder %s: %s\n",
-                         options.snap_dir.c_str(),
+                         fwk::printable(options.snap_dir).c_str(),
                          why ? why.message().c_str() : "it is not a folder");
             return 2;
         }

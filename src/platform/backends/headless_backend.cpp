@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/out/png_writer.h"
+#include "platform/out/printable.h"
 
 namespace fwk {
 
@@ -40,7 +41,7 @@ void HeadlessBackend::snapshot() {
     int error = 0;
     if (write_page_png(path, shown_, &error)) return;
     snap_failed_ = true;
-    std::fprintf(stderr, "faltwerk: cannot write the snapshot %s: %s\n", path.c_str(),
+    std::fprintf(stderr, "faltwerk: cannot write the snapshot %s: %s\n", printable(path).c_str(),
                  std::strerror(error));
     std::exit(1);
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/backends/keymap.h"
+#include "platform/out/printable.h"
 
 namespace fwk {
 namespace {
@@ -57,22 +58,6 @@ bool parse_name(const std::string& name, ScriptToken& tok) {
 }
 
 }  // namespace
-
-std::string printable(std::string_view text) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string shown;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c >= 32 && c < 127) {
-            shown += ch;
-        } else {
-            shown += "\\x";
-            shown += kHex[c >> 4];
-            shown += kHex[c & 15];
-        }
-    }
-    return shown;
-}
 
 bool parse_key_script(const std::string& script, std::vector<ScriptToken>& out,
                       std::string& error) {

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace fwk {
@@ -22,8 +21,5 @@ struct ScriptToken {
 // Line breaks are ignored everywhere, so a script file may be spread over
 // lines, even in the middle of a named key.
 bool parse_key_script(const std::string& text, std::vector<ScriptToken>& out, std::string& error);
-
-// text for a message: bytes that are not printable ASCII as \xNN.
-std::string printable(std::string_view text);
 
 }  // namespace fwk
