@@ -39,6 +39,7 @@ bool read_key_file(const std::string& path, std::string& text, std::string& why)
 }
 
 bool add_keys(launch_options& o, const std::string& script, const std::string& where) {
+    o.keys_given = true;
     std::vector<fwk::ScriptToken> tokens;
     std::string error;
     if (!fwk::parse_key_script(script, tokens, error)) {
@@ -96,7 +97,9 @@ const char* launch_usage() {
            "  --csv OUT          no window: read the files into x and h, write y = x * h to\n"
            "                     OUT as lines \"t,y,impulse_area\" (y the result curve, the\n"
            "                     last column the area of a result impulse), one per result\n"
-           "                     sample from t = -4 to 4; status 1 and OUT untouched on error\n"
+           "                     sample from t = -4 to 4; status 1 and OUT untouched on error;\n"
+           "                     not with --keys (even an empty one), --keys-file, --snap\n"
+           "                     or --record\n"
            "  --report-pace      after each slide, print on standard error how long its steps\n"
            "                     were meant to take and how long they took\n"
            "  --report-keys      at the end, print on standard error how many keys were read\n"
@@ -171,7 +174,7 @@ launch_options parse_launch_options(int argc, const char* const* argv) {
         }
     }
     if (o.action == launch_options::RUN && !o.csv_out.empty() &&
-        (!o.keys.empty() || !o.snap_dir.empty() || !o.record_file.empty())) {
+        (o.keys_given || !o.snap_dir.empty() || !o.record_file.empty())) {
         // The export shows nothing and reads no keys; --headless is harmless.
         o.action = launch_options::BAD_USAGE;
         o.error = "--csv takes no --keys, --keys-file, --snap or --record";

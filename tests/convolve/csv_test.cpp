@@ -226,16 +226,22 @@ TEST_F(Csv, OutputIsReplacedSafely) {
     }
 }
 
+// Keys, even none at all, belong to a run the export never makes.
 TEST_F(Csv, OptionsThatNeedAScreenAreRefused) {
     const std::string good = write_file(dir, "rect.fwk", kRect);
+    const std::string no_keys = write_file(dir, "no-keys", "");
     for (const std::vector<std::string>& extra :
-         {std::vector<std::string>{"--keys", "q"},
+         {std::vector<std::string>{"--keys", "q"}, std::vector<std::string>{"--keys", ""},
+          std::vector<std::string>{"--keys=", "--headless"},
+          std::vector<std::string>{"--keys-file", no_keys},
           std::vector<std::string>{"--headless", "--snap", dir}}) {
         std::vector<std::string> args = {"--csv", dir + "/y.csv", good};
         args.insert(args.end(), extra.begin(), extra.end());
         const fwk_test::RunResult r = run_program(args);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_NE(r.err.find("--csv"), std::string::npos) << r.err;
+        EXPECT_EQ(r.status, 2) << extra[0];
+        EXPECT_NE(r.err.find("--csv takes no --keys, --keys-file, --snap or --record"),
+                  std::string::npos)
+            << r.err;
         EXPECT_FALSE(fs::exists(dir + "/y.csv"));
     }
     const fwk_test::RunResult missing = run_program({"--csv"});
