@@ -1,8 +1,12 @@
 #include "shell/launch.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/out/gif_recording.h"
 #include "platform/out/png_writer.h"
@@ -22,6 +26,11 @@ bool read_key_file(const std::string& path, std::string& text, std::string& why)
         return false;
     }
     text.clear();
+    // Read into room of the file's size: growing by doubling would hold
+    // the old copy and the new one at once.
+    struct stat st;
+    if (::fstat(::fileno(in), &st) == 0 && S_ISREG(st.st_mode))
+        text.reserve(static_cast<size_t>(std::min<off_t>(st.st_size, kKeyFileLimit + 1)));
     char chunk[4096];
     size_t n = 0;
     while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
@@ -38,16 +47,14 @@ bool read_key_file(const std::string& path, std::string& text, std::string& why)
     return ok;
 }
 
-bool add_keys(launch_options& o, const std::string& script, const std::string& where) {
+bool add_keys(launch_options& o, std::string script, const std::string& where) {
     o.keys_given = true;
-    std::vector<fwk::ScriptToken> tokens;
     std::string error;
-    if (!fwk::parse_key_script(script, tokens, error)) {
+    if (!o.keys.append(std::move(script), error)) {
         o.action = launch_options::BAD_USAGE;
         o.error = "malformed key script " + where + ": " + error;
         return false;
     }
-    o.keys.insert(o.keys.end(), tokens.begin(), tokens.end());
     return true;
 }
 
@@ -160,7 +167,7 @@ launch_options parse_launch_options(int argc, const char* const* argv) {
                 o.error = "cannot read key script file " + fwk::printable(value) + ": " + why;
                 return o;
             }
-            if (!add_keys(o, text, "in " + fwk::printable(value))) return o;
+            if (!add_keys(o, std::move(text), "in " + fwk::printable(value))) return o;
         } else if (name == "--snap") {
             if (!take_name(o, name, value, "a folder", o.snap_dir)) return o;
         } else if (name == "--record") {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "convolve/csv_export.h"
@@ -20,7 +21,7 @@
 #include "shell/program.h"
 
 int main(int argc, char** argv) {
-    const launch_options options = parse_launch_options(argc, argv);
+    launch_options options = parse_launch_options(argc, argv);
     switch (options.action) {
         case launch_options::HELP:
             std::fputs(launch_usage(), stdout);
@@ -87,7 +88,8 @@ int main(int argc, char** argv) {
         std::_Exit(1);
     });
     set_graphics_backend(capture);
-    fwk::console_set_script(options.keys);
+    // Moved, not copied: a key script file may be 16 MB.
+    fwk::console_set_script(std::move(options.keys));
     set_pace_report(options.report_pace);
     if (options.report_keys)
         std::atexit([] {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <utility>
 
 #include "platform/backends/backend.h"
 #include "platform/graphics/graphics.h"
@@ -15,7 +16,7 @@ namespace {
 constexpr uint64_t kScriptIdleLimitMs = 10 * 60 * 1000;
 constexpr int kFrameMs = 16;
 
-std::deque<fwk::ScriptToken> script;
+fwk::KeyScript script;
 std::deque<int> pending;  // pushed back codes and second halves of extended keys
 fwk::InputEvents events;
 int (*break_handler)() = nullptr;
@@ -51,8 +52,7 @@ void run_break() {
 
 [[noreturn]] void script_ended() {
     restorecrtmode();
-    size_t held = 0;
-    for (const fwk::ScriptToken& tok : script) held += tok.kind == fwk::ScriptToken::Key;
+    const size_t held = script.keys();
     if (held > 0)
         std::fprintf(stderr,
                      "Faltwerk: key script cannot go on: %zu keys held back by <idle> while the "
@@ -221,8 +221,8 @@ uint64_t clock_ms() {
     return b ? b->now_ms() : 0;
 }
 
-void console_set_script(const std::vector<ScriptToken>& tokens) {
-    script.assign(tokens.begin(), tokens.end());
+void console_set_script(KeyScript keys) {
+    script = std::move(keys);
 }
 
 bool console_script_empty() {

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "platform/backends/keyscript.h"
 
@@ -35,7 +34,7 @@ uint64_t clock_ms();
 uint64_t console_keys_read();
 
 // Keys to type before any real key.
-void console_set_script(const std::vector<ScriptToken>& tokens);
+void console_set_script(KeyScript keys);
 bool console_script_empty();
 // What happens when the window is closed: the program ends as if the user
 // had quit. Without a handler the process simply ends with status 0.
