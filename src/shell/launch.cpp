@@ -114,7 +114,8 @@ const char* launch_usage() {
            "\n"
            "Exit status: 0 after quitting (or once OUT is written), 1 after a fatal error\n"
            "(or a failed --csv), 2 for a bad command line, 3 when a headless run needs a\n"
-           "key after its key script has ended.\n"
+           "key after its key script has ended. Ended by kill (SIGTERM) or a closed terminal\n"
+           "(SIGHUP), it first writes a recording that runs, then ends by that signal.\n"
            "The user guide is fwk.doc.\n";
 }
 

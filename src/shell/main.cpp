@@ -60,6 +60,9 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Before a recording can start, so that kill or a closed terminal never
+    // ends a run without writing it.
+    fwk::console_end_on_signals();
     std::unique_ptr<fwk::Backend> shown;
     if (options.headless)
         shown = std::make_unique<fwk::HeadlessBackend>(options.snap_dir);

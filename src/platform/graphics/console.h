@@ -20,7 +20,7 @@ void delay(unsigned milliseconds);
 void sound(unsigned frequency);
 void nosound();
 // Installs the Control-Break handler. It also runs for Ctrl+C, the Pause key,
-// a closed terminal's interrupt (SIGINT) and <break> in a key script.
+// an interrupt from the terminal (SIGINT) and <break> in a key script.
 void ctrlbrk(int (*handler)());
 
 namespace fwk {
@@ -28,6 +28,12 @@ namespace fwk {
 // The platform's millisecond clock: real time in a window or a page, the
 // virtual clock of a headless run. 0 before graphics have a backend.
 uint64_t clock_ms();
+
+// From now on SIGTERM and SIGHUP (kill, a closed terminal) end the program
+// at its next wait: text mode comes back first, so that a recording that
+// runs is written, then the program ends by that signal. A signal the
+// program was started to ignore (nohup) stays ignored.
+void console_end_on_signals();
 
 // Keys the program has read so far (an extended key counts once), from the
 // script and from the keyboard.
