@@ -92,11 +92,11 @@ void BM_EditorKey(benchmark::State& state) {
     std::string script = "ax";
     for (int k = 0; k < kPairs; ++k) script += "<poll 1><right><poll 1><left>";
     script += "<esc>";
-    std::vector<fwk::ScriptToken> tokens;
+    fwk::KeyScript keys;
     std::string error;
-    fwk::parse_key_script(script.substr(1), tokens, error);
+    keys.append(script.substr(1), error);
     for (auto _ : state) {
-        fwk::console_set_script(tokens);
+        fwk::console_set_script(keys);
         draw_arbitrary();
     }
     state.counters["per_key"] = benchmark::Counter(

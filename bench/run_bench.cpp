@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/layout.h"
@@ -36,10 +37,10 @@ void two_sincs() {
 }
 
 void keys(const std::string& script) {
-    std::vector<fwk::ScriptToken> tokens;
+    fwk::KeyScript tokens;
     std::string error;
-    fwk::parse_key_script(script, tokens, error);
-    fwk::console_set_script(tokens);
+    tokens.append(script, error);
+    fwk::console_set_script(std::move(tokens));
 }
 
 // The step at n = 2·max_x (t = 0), where the two supports overlap fully. The

@@ -11,6 +11,7 @@
 #include "files/reader.h"
 #include "function/forms.h"
 #include "platform/graphics/graphics.h"
+#include "platform/out/printable.h"
 #include "platform/out/replace_file.h"
 #include "shell/init.h"
 
@@ -40,12 +41,14 @@ bool read_files(const std::vector<std::string>& args) {
             tried.resize(name.size() + 5, '\0');
             add_extension(tried.data(), tried.size());
             // The reader takes nothing but regular files (EINVAL).
-            std::fprintf(stderr, "faltwerk: cannot open %s: %s\n", tried.data(),
+            std::fprintf(stderr, "faltwerk: cannot open %s: %s\n",
+                         fwk::printable(tried.data()).c_str(),
                          why == EINVAL ? "not a regular file" : std::strerror(why));
             return false;
         }
         if (r > 0) {
-            std::fprintf(stderr, "faltwerk: %s: line %d refused\n", name.c_str(), r);
+            std::fprintf(stderr, "faltwerk: %s: line %d refused\n", fwk::printable(name).c_str(),
+                         r);
             return false;
         }
     }
@@ -105,7 +108,7 @@ int csv_export(const std::string& out, const std::vector<std::string>& args) {
 
     int error = 0;
     if (!fwk::replace_file(out, write_csv, &error)) {
-        std::fprintf(stderr, "faltwerk: cannot write %s: %s\n", out.c_str(),
+        std::fprintf(stderr, "faltwerk: cannot write %s: %s\n", fwk::printable(out).c_str(),
                      fwk::failure_reason(error).c_str());
         return 1;
     }

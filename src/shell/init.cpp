@@ -16,6 +16,7 @@
 #include "function/plots.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/graphics.h"
+#include "platform/out/printable.h"
 #include "screen/panels.h"
 #include "shell/fatal.h"
 
@@ -52,7 +53,8 @@ void read_function_file(const char* name) {
     // another, shorter name: it is a file that cannot be opened, and the
     // whole name goes to standard error, where it can be read.
     if (std::strlen(name) > static_cast<size_t>(QV_CTEMP_SIZE - 1 - 4)) {
-        std::fprintf(stderr, "faltwerk: cannot open %s: %s\n", name, std::strerror(ENAMETOOLONG));
+        std::fprintf(stderr, "faltwerk: cannot open %s: %s\n", fwk::printable(name).c_str(),
+                     std::strerror(ENAMETOOLONG));
         message2(1, "Attempting to Open File:", "(name too long)", "");
         show_read_failure(-1, "");
         getch();

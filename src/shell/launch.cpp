@@ -1,14 +1,18 @@
 #include "shell/launch.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/out/gif_recording.h"
 #include "platform/out/png_writer.h"
+#include "platform/out/printable.h"
 
 namespace {
 
@@ -41,6 +45,11 @@ bool read_key_file(const std::string& path, std::string& text, std::string& why)
         return false;
     }
     text.clear();
+    // Read into room of the file's size: growing by doubling would hold
+    // the old copy and the new one at once.
+    struct stat st;
+    if (::fstat(::fileno(in), &st) == 0 && S_ISREG(st.st_mode))
+        text.reserve(static_cast<size_t>(std::min<off_t>(st.st_size, kKeyFileLimit + 1)));
     char chunk[4096];
     size_t n = 0;
     while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
@@ -57,15 +66,14 @@ bool read_key_file(const std::string& path, std::string& text, std::string& why)
     return ok;
 }
 
-bool add_keys(launch_options& o, const std::string& script, const std::string& where) {
-    std::vector<fwk::ScriptToken> tokens;
+bool add_keys(launch_options& o, std::string script, const std::string& where) {
+    o.keys_given = true;
     std::string error;
-    if (!fwk::parse_key_script(script, tokens, error)) {
+    if (!o.keys.append(std::move(script), error)) {
         o.action = launch_options::BAD_USAGE;
         o.error = "malformed key script " + where + ": " + error;
         return false;
     }
-    o.keys.insert(o.keys.end(), tokens.begin(), tokens.end());
     return true;
 }
 
@@ -117,6 +125,8 @@ const char* launch_usage() {
            "                     last column the area of a result impulse), one per result\n"
            "                     sample from t = -4 to 4; status 1 and OUT untouched on error;\n"
            "                     OUT may be /dev/stdout (appends after >>, feeds a pipe)\n"
+           "                     not with --keys (even an empty one), --keys-file, --snap\n"
+           "                     or --record\n"
            "  --report-pace      after each slide, print on standard error how long its steps\n"
            "                     were meant to take and how long they took\n"
            "  --report-keys      at the end, print on standard error how many keys were read\n"
@@ -124,7 +134,8 @@ const char* launch_usage() {
            "\n"
            "Exit status: 0 after quitting (or once OUT is written), 1 after a fatal error\n"
            "(or a failed --csv), 2 for a bad command line, 3 when a headless run needs a\n"
-           "key after its key script has ended.\n"
+           "key after its key script has ended. Ended by kill (SIGTERM) or a closed terminal\n"
+           "(SIGHUP), it first writes a recording that runs, then ends by that signal.\n"
            "The user guide is fwk.doc.\n";
 }
 
@@ -177,7 +188,7 @@ launch_options parse_launch_options(int argc, const char* const* argv) {
                 o.error = "cannot read key script file " + fwk::printable(value) + ": " + why;
                 return o;
             }
-            if (!add_keys(o, text, "in " + fwk::printable(value))) return o;
+            if (!add_keys(o, std::move(text), "in " + fwk::printable(value))) return o;
         } else if (name == "--snap") {
             if (!take_name(o, name, value, "a folder", o.snap_dir)) return o;
         } else if (name == "--record") {
@@ -191,7 +202,7 @@ launch_options parse_launch_options(int argc, const char* const* argv) {
         }
     }
     if (o.action == launch_options::RUN && !o.csv_out.empty() &&
-        (!o.keys.empty() || !o.snap_dir.empty() || !o.record_file.empty())) {
+        (o.keys_given || !o.snap_dir.empty() || !o.record_file.empty())) {
         // The export shows nothing and reads no keys; --headless is harmless.
         o.action = launch_options::BAD_USAGE;
         o.error = "--csv takes no --keys, --keys-file, --snap or --record";

@@ -17,7 +17,8 @@ struct launch_options {
     std::string record_file;
     // --csv OUT: write the convolution's numbers to OUT and end, no window.
     std::string csv_out;
-    std::vector<fwk::ScriptToken> keys;
+    fwk::KeyScript keys;
+    bool keys_given = false;  // --keys or --keys-file, even an empty one
     // --report-pace: each slide's intended and actual time on standard error.
     bool report_pace = false;
     // --report-keys: at the end, how many keys the program read (tools).

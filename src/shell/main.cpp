@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "convolve/csv_export.h"
@@ -15,12 +16,13 @@
 #include "platform/backends/interactive_backend.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/graphics.h"
+#include "platform/out/printable.h"
 #include "platform/out/replace_file.h"
 #include "shell/launch.h"
 #include "shell/program.h"
 
 int main(int argc, char** argv) {
-    const launch_options options = parse_launch_options(argc, argv);
+    launch_options options = parse_launch_options(argc, argv);
     switch (options.action) {
         case launch_options::HELP:
             std::fputs(launch_usage(), stdout);
@@ -53,12 +55,15 @@ int main(int argc, char** argv) {
         if (!std::filesystem::is_directory(options.snap_dir, is_dir_ec)) {
             const std::error_code& why = ec ? ec : is_dir_ec;
             std::fprintf(stderr, "faltwerk: cannot make the snapshot folder %s: %s\n",
-                         options.snap_dir.c_str(),
+                         fwk::printable(options.snap_dir).c_str(),
                          why ? why.message().c_str() : "it is not a folder");
             return 2;
         }
     }
 
+    // Before a recording can start, so that kill or a closed terminal never
+    // ends a run without writing it.
+    fwk::console_end_on_signals();
     std::unique_ptr<fwk::Backend> shown;
     if (options.headless)
         shown = std::make_unique<fwk::HeadlessBackend>(options.snap_dir);
@@ -88,7 +93,8 @@ int main(int argc, char** argv) {
         std::_Exit(1);
     });
     set_graphics_backend(capture);
-    fwk::console_set_script(options.keys);
+    // Moved, not copied: a key script file may be 16 MB.
+    fwk::console_set_script(std::move(options.keys));
     set_pace_report(options.report_pace);
     if (options.report_keys)
         std::atexit([] {

@@ -178,6 +178,7 @@ TEST_F(Csv, AFunctionWithAHundredImpulsesIsConvolved) {
 TEST_F(Csv, FailuresLeaveTheOutputAsItWas) {
     const std::string good = write_file(dir, "rect.fwk", kRect);
     const std::string bad = write_file(dir, "bad.fwk", "s,1,1\nv,-0.5,0\nv,-0.7,1\ns,0,0\n");
+    const std::string bad_name = write_file(dir, "bad\nline 1 refused.fwk", fwk_test::slurp(bad));
     const std::string out = dir + "/y.csv";
     const std::string folder = dir + "/shapes.fwk";
     std::filesystem::create_directory(folder);
@@ -199,6 +200,13 @@ TEST_F(Csv, FailuresLeaveTheOutputAsItWas) {
          "faltwerk: cannot open " + dir + "/missing.fwk: No such file or directory\n"},
         {"a folder", {folder}, "faltwerk: cannot open " + folder + ": Is a directory\n"},
         {"a refused line", {bad}, "faltwerk: " + bad + ": line 3 refused\n"},
+        // Names are shown with their control bytes escaped, never raw.
+        {"a name with control bytes",
+         {dir + "/no\x1b[2J\nsuch"},
+         "faltwerk: cannot open " + dir + "/no\\x1B[2J\\x0Asuch.fwk: No such file or directory\n"},
+        {"a refused line in a file named with a line break",
+         {bad_name},
+         "faltwerk: " + dir + "/bad\\x0Aline 1 refused.fwk: line 3 refused\n"},
         {"no function file", {"-mm"}, "faltwerk: functions x and h are undefined\n"},
         {"impulse areas too large",
          {huge},
@@ -225,6 +233,10 @@ TEST_F(Csv, FailuresLeaveTheOutputAsItWas) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "faltwerk: cannot write " + dir +
                          "/no/such/folder/y.csv: No such file or directory\n");
+    const fwk_test::RunResult raw = run_program({"--csv", dir + "/\x1b]0;x\a/y.csv", good});
+    EXPECT_EQ(raw.status, 1);
+    EXPECT_EQ(raw.err, "faltwerk: cannot write " + dir +
+                           "/\\x1B]0;x\\x07/y.csv: No such file or directory\n");
 }
 
 // The output replaces a file whole, leaves other files alone, and is written
@@ -255,16 +267,22 @@ TEST_F(Csv, OutputIsReplacedSafely) {
     }
 }
 
+// Keys, even none at all, belong to a run the export never makes.
 TEST_F(Csv, OptionsThatNeedAScreenAreRefused) {
     const std::string good = write_file(dir, "rect.fwk", kRect);
+    const std::string no_keys = write_file(dir, "no-keys", "");
     for (const std::vector<std::string>& extra :
-         {std::vector<std::string>{"--keys", "q"},
+         {std::vector<std::string>{"--keys", "q"}, std::vector<std::string>{"--keys", ""},
+          std::vector<std::string>{"--keys=", "--headless"},
+          std::vector<std::string>{"--keys-file", no_keys},
           std::vector<std::string>{"--headless", "--snap", dir}}) {
         std::vector<std::string> args = {"--csv", dir + "/y.csv", good};
         args.insert(args.end(), extra.begin(), extra.end());
         const fwk_test::RunResult r = run_program(args);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_NE(r.err.find("--csv"), std::string::npos) << r.err;
+        EXPECT_EQ(r.status, 2) << extra[0];
+        EXPECT_NE(r.err.find("--csv takes no --keys, --keys-file, --snap or --record"),
+                  std::string::npos)
+            << r.err;
         EXPECT_FALSE(fs::exists(dir + "/y.csv"));
     }
     const fwk_test::RunResult missing = run_program({"--csv"});

@@ -102,11 +102,7 @@ run_state novice_slide(const std::string& keys) {
 
 // The short 2000 Hz clicks of S.
 int clicks() {
-    const auto& t = fwk_test::backend().tones();
-    int n = 0;
-    for (size_t i = 0; i + 1 < t.size(); ++i)
-        n += t[i].hz == 2000 && t[i + 1].hz == 0 && t[i + 1].at_ms - t[i].at_ms == 1;
-    return n;
+    return static_cast<int>(fwk_test::backend().sounds(2000, 1));
 }
 
 TEST(Levels, PauseAndSingleSteps) {

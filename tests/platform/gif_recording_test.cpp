@@ -5,9 +5,12 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -324,6 +327,96 @@ TEST(Recording, AHeadlessRunDecodesToItsSnapshots) {
     const long key_waits = static_cast<long>(shots.size()) - 1;
     const long expected_cs = (static_cast<long>(clock_ms) + 2000 * key_waits + 5) / 10;
     EXPECT_NEAR(total_cs(frames), expected_cs, 3);  // the last frame lasts 30 ms at least
+}
+
+// The program started in the background, its output into out and err.
+pid_t start_program(const std::vector<std::string>& args, const std::string& out,
+                    const std::string& err) {
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    // As from a shell: default endings for the signals, none blocked.
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (!std::freopen("/dev/null", "r", stdin) || !std::freopen(out.c_str(), "w", stdout) ||
+        !std::freopen(err.c_str(), "w", stderr))
+        ::_exit(126);
+    std::vector<char*> argv{const_cast<char*>(FWK_BINARY)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(FWK_BINARY, argv.data());
+    ::_exit(127);
+}
+
+// Waits for the child for up to seconds; -1 (the child killed) if it did not end.
+int wait_status(pid_t pid, int seconds) {
+    for (int waited_ms = 0; waited_ms < seconds * 1000; waited_ms += 10) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) return status;
+        ::usleep(10 * 1000);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+// The usual ways of ending a program from outside all finish a recording
+// that runs, which then takes its name: Ctrl+C (SIGINT) as Control-Break,
+// with its message and status 1; kill (SIGTERM) and a closed terminal
+// (SIGHUP) by that signal, as the sender expects.
+TEST(Recording, SignalsThatEndTheRunStillWriteIt) {
+    const std::string dir = fwk_test::fresh_dir("record-signals");
+    // Invalid keys at the main menu, each snapped: far longer than the wait
+    // for the first snapshot and the signal.
+    const std::string keys = dir + "/keys";
+    std::FILE* f = std::fopen(keys.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(std::string(20000, 'x').c_str(), f);
+    std::fclose(f);
+    struct Case {
+        int sig;
+        bool by_the_signal;  // otherwise status 1 with the Control-Break message
+    } cases[] = {{SIGINT, false}, {SIGTERM, true}, {SIGHUP, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(strsignal(c.sig));
+        const std::string folder = fwk_test::fresh_dir("signalled");
+        const std::string gif = folder + "/run.gif", snaps = dir + "/snaps-" + strsignal(c.sig);
+        const pid_t pid = start_program(
+            {"--headless", "-mm", "--record", gif, "--snap", snaps, "--keys-file", keys},
+            dir + "/out", dir + "/err");
+        ASSERT_GT(pid, 0);
+        // The first snapshot comes at the first key wait: start-up is over
+        // and every signal is caught by then.
+        for (int waited_ms = 0; !std::filesystem::exists(snaps + "/0001.png"); waited_ms += 5) {
+            if (waited_ms > 60 * 1000) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+                FAIL() << "the run did not start";
+            }
+            ::usleep(5 * 1000);
+        }
+        ::kill(pid, c.sig);
+        const int status = wait_status(pid, 60);
+        ASSERT_NE(status, -1) << "the signal did not end the run";
+        if (c.by_the_signal) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << status;
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+            EXPECT_EQ(fwk_test::slurp(dir + "/out"),
+                      "\n\nFatal Error in program: Faltwerk\nUser pressed Control-Break\n");
+        }
+        EXPECT_EQ(fwk_test::slurp(dir + "/err"), "");
+        const auto frames = decode(gif);
+        ASSERT_FALSE(frames.empty());
+        // It shows the main menu, not a blank screen.
+        const Page& last = frames.back().page;
+        EXPECT_NE(std::count(last.begin(), last.end(), last[0]), static_cast<long>(kPage));
+        // No temporary file is left beside it.
+        int files = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++files;
+        EXPECT_EQ(files, 1);
+    }
 }
 
 }  // namespace

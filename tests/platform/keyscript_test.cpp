@@ -54,6 +54,8 @@ TEST(KeyScript, ParsesCharactersNamesAndPacing) {
           {ScriptToken::Break, 0, false, 0}}},
         {"a\nb\r\n", {{ScriptToken::Key, 'a', false, 0}, {ScriptToken::Key, 'b', false, 0}}},
         {">", {{ScriptToken::Key, '>', false, 0}}},
+        {"<POLL 123456789><Idle>",
+         {{ScriptToken::Poll, 0, false, 123456789}, {ScriptToken::Idle, 0, false, 0}}},
     };
     for (const ParseCase& c : cases) {
         std::vector<ScriptToken> out;
@@ -70,14 +72,45 @@ TEST(KeyScript, ParsesCharactersNamesAndPacing) {
 }
 
 TEST(KeyScript, RejectsMalformedTokens) {
-    const char* bad[] = {"<",        "ab<enter",  "<>",         "<nope>", "<poll>",
-                         "<poll x>", "<poll -1>", "<poll 1 2>", "<f11>",  "< enter>"};
+    const char* bad[] = {
+        "<",         "ab<enter",   "<>",    "<nope>",   "<poll>",           "<poll x>",
+        "<poll -1>", "<poll 1 2>", "<f11>", "< enter>", "<poll 1234567890>"};
     for (const char* script : bad) {
         std::vector<ScriptToken> out;
         std::string error;
         EXPECT_FALSE(fwk::parse_key_script(script, out, error)) << script;
         EXPECT_FALSE(error.empty()) << script;
     }
+}
+
+// Scripts added one after another and taken as the console takes them: a
+// <poll N> counted down in place keeps its count while more is added, the
+// counts follow what is left, and a malformed addition changes nothing.
+TEST(KeyScript, TakenTokenByToken) {
+    fwk::KeyScript s;
+    std::string error;
+    ASSERT_TRUE(s.append("a<poll 2>", error));
+    EXPECT_EQ(s.size(), 2u);
+    EXPECT_EQ(s.keys(), 1u);
+    EXPECT_EQ(s.front().code, 'a');
+    s.pop_front();
+    --s.front().count;
+    ASSERT_TRUE(s.append("<up>\nb", error));
+    EXPECT_FALSE(s.append("c<nope>", error));
+    EXPECT_NE(error.find("at position 2"), std::string::npos) << error;
+    EXPECT_EQ(s.size(), 3u);
+    EXPECT_EQ(s.keys(), 2u);
+    EXPECT_EQ(s.front().kind, ScriptToken::Poll);
+    EXPECT_EQ(s.front().count, 1);
+    s.pop_front();
+    EXPECT_TRUE(s.front().extended);
+    EXPECT_EQ(s.front().code, 72);
+    s.pop_front();
+    EXPECT_EQ(s.front().code, 'b');
+    s.pop_front();
+    EXPECT_TRUE(s.empty());
+    EXPECT_EQ(s.size(), 0u);
+    EXPECT_EQ(s.keys(), 0u);
 }
 
 }  // namespace

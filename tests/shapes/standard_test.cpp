@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,8 +23,7 @@ void run_standard(const std::string& keys, const std::vector<std::string>& args 
 }
 
 int beeps() {
-    const auto& t = fwk_test::backend().tones();
-    return static_cast<int>(std::count_if(t.begin(), t.end(), [](auto e) { return e.hz == 3000; }));
+    return static_cast<int>(fwk_test::backend().sounds(3000));
 }
 
 // The "Not Defined" banner of window 1, in the colour of the function on top.

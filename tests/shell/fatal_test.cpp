@@ -52,10 +52,10 @@ TEST(Fatal, ControlBreakEndsTheProgram) {
 }
 
 void report_at_exit() {
-    const auto& tones = fwk_test::backend().tones();
-    std::fprintf(stderr, "|graphics %d, tones %zu: %d %d|", graphics_started() ? 1 : 0,
-                 tones.size(), tones.empty() ? -1 : tones[0].hz,
-                 tones.size() < 2 ? -1 : tones[1].hz);
+    const fwk::HeadlessBackend& b = fwk_test::backend();
+    std::fprintf(stderr, "|graphics %d, sounds %llu: %llu of 3000 Hz for 75 ms|",
+                 graphics_started() ? 1 : 0, static_cast<unsigned long long>(b.sounds()),
+                 static_cast<unsigned long long>(b.sounds(3000, 75)));
 }
 
 void crash_and_report() {
@@ -67,7 +67,8 @@ void crash_and_report() {
 TEST(Fatal, CrashEndsGraphicsBeepsAndSaysSo) {
     fwk_test::start();
     EXPECT_EXIT(crash_and_report(), testing::ExitedWithCode(1),
-                "^\n\nFatal Error in program: Faltwerk\n\\|graphics 0, tones 2: 3000 0\\|$");
+                "^\n\nFatal Error in program: Faltwerk\n\\|graphics 0, sounds 1: 1 of 3000 Hz for "
+                "75 ms\\|$");
 }
 
 }  // namespace

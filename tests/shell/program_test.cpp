@@ -106,6 +106,10 @@ TEST(Program, CommandLineEdges) {
          2,
          "faltwerk: cannot make the snapshot folder " + dir +
              "/loop/shots: Too many levels of symbolic links\n"},
+        {{"--headless", "--snap", dir + "/loop/\x1b[2J", "--keys", "qq"},
+         2,
+         "faltwerk: cannot make the snapshot folder " + dir +
+             "/loop/\\x1B[2J: Too many levels of symbolic links\n"},
         {{"--headless", "--snap", dir + "/" + std::string(5000, 'a'), "--keys", "qq"},
          2,
          "File name too long\n"},

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/graphics/console.h"
 #include "platform/graphics/graphics.h"
@@ -21,10 +22,10 @@ fwk::HeadlessBackend& backend() {
 }
 
 void set_keys(const std::string& keys) {
-    std::vector<fwk::ScriptToken> tokens;
+    fwk::KeyScript script;
     std::string error;
-    if (!fwk::parse_key_script(keys, tokens, error)) throw std::runtime_error(error);
-    fwk::console_set_script(tokens);
+    if (!script.append(keys, error)) throw std::runtime_error(error);
+    fwk::console_set_script(std::move(script));
 }
 
 void start(const std::vector<std::string>& args, const std::string& keys) {
@@ -108,10 +109,7 @@ Box bounding_box(int page, int left, int top, int right, int bottom, int colour)
 }
 
 bool beeped(int hz) {
-    const auto& t = backend().tones();
-    for (size_t i = 0; i + 1 < t.size(); ++i)
-        if (t[i].hz == hz && t[i + 1].hz == 0 && t[i + 1].at_ms - t[i].at_ms == 75) return true;
-    return false;
+    return backend().sounds(hz, 75) > 0;
 }
 
 namespace {

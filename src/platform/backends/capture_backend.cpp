@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/backends/keyscript.h"
 #include "platform/out/gif_recording.h"
 #include "platform/out/png_writer.h"
+#include "platform/out/printable.h"
 
 namespace fwk {
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/out/png_writer.h"
+#include "platform/out/printable.h"
 
 namespace fwk {
 
@@ -25,6 +26,29 @@ void HeadlessBackend::present(const uint8_t* pixels) {
     shown_ = pixels;
 }
 
+void HeadlessBackend::tone(int hz) {
+    if (sounding_hz_ != 0) ++heard_[{sounding_hz_, clock_ms_ - sounding_since_}];
+    sounding_hz_ = hz;
+    sounding_since_ = clock_ms_;
+}
+
+uint64_t HeadlessBackend::sounds() const {
+    uint64_t n = 0;
+    for (const auto& [sound, times] : heard_) n += times;
+    return n;
+}
+
+uint64_t HeadlessBackend::sounds(int hz) const {
+    uint64_t n = 0;
+    for (const auto& [sound, times] : heard_) n += sound.first == hz ? times : 0;
+    return n;
+}
+
+uint64_t HeadlessBackend::sounds(int hz, uint64_t ms) const {
+    const auto it = heard_.find({hz, ms});
+    return it == heard_.end() ? 0 : it->second;
+}
+
 void HeadlessBackend::blocking_read() {
     if (key_wait_hook_ && shown_) key_wait_hook_(shown_);
     snapshot();
@@ -40,7 +64,7 @@ void HeadlessBackend::snapshot() {
     int error = 0;
     if (write_page_png(path, shown_, &error)) return;
     snap_failed_ = true;
-    std::fprintf(stderr, "faltwerk: cannot write the snapshot %s: %s\n", path.c_str(),
+    std::fprintf(stderr, "faltwerk: cannot write the snapshot %s: %s\n", printable(path).c_str(),
                  std::strerror(error));
     std::exit(1);
 }

@@ -5,14 +5,15 @@
 // written ends the run with a message naming it and why, and status 1.
 //
 // Implements (see backend.h): open, close, present, blocking_read,
-// poll_input (nothing ever arrives), wait_input, tone (recorded, silent),
+// poll_input (nothing ever arrives), wait_input, tone (counted, silent),
 // now_ms, sleep_ms.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "platform/backends/backend.h"
 
@@ -20,11 +21,6 @@ namespace fwk {
 
 class HeadlessBackend : public Backend {
    public:
-    struct ToneEvent {
-        uint64_t at_ms;
-        int hz;  // 0: silence
-    };
-
     explicit HeadlessBackend(std::string snap_dir = "");
 
     bool open() override;
@@ -33,13 +29,19 @@ class HeadlessBackend : public Backend {
     void blocking_read() override;
     void poll_input(InputEvents&) override {}
     void wait_input(InputEvents&, int max_ms) override { clock_ms_ += max_ms; }
-    void tone(int hz) override { tones_.push_back({clock_ms_, hz}); }
+    void tone(int hz) override;
     uint64_t now_ms() override { return clock_ms_; }
     void sleep_ms(int ms) override { clock_ms_ += ms > 0 ? ms : 0; }
     bool scripted_only() const override { return true; }
 
-    const std::vector<ToneEvent>& tones() const { return tones_; }
-    void clear_tones() { tones_.clear(); }
+    // The sounds heard since the last clear_tones: a frequency held from
+    // one tone call until the next. Counted, not logged, so that a run of
+    // millions of invalid keys (each one beeps) keeps its size: all sounds,
+    // those of one frequency, those of one frequency and length.
+    uint64_t sounds() const;
+    uint64_t sounds(int hz) const;
+    uint64_t sounds(int hz, uint64_t ms) const;
+    void clear_tones() { heard_.clear(); }
     int snapshots_written() const { return snap_count_; }
     // Called with the visible page each time the program waits for a key,
     // so that tests can look at a screen while it waits.
@@ -53,7 +55,9 @@ class HeadlessBackend : public Backend {
     std::string snap_dir_;
     const uint8_t* shown_ = nullptr;
     uint64_t clock_ms_ = 0;
-    std::vector<ToneEvent> tones_;
+    std::map<std::pair<int, uint64_t>, uint64_t> heard_;  // (hz, ms) to how often
+    int sounding_hz_ = 0;
+    uint64_t sounding_since_ = 0;
     int snap_count_ = 0;
     bool snap_failed_ = false;
     bool open_ = false;

@@ -1,10 +1,11 @@
 #include "platform/backends/keyscript.h"
 
+#include <algorithm>
 #include <cctype>
-#include <cstdlib>
-#include <cstring>
+#include <string_view>
 
 #include "platform/backends/keymap.h"
+#include "platform/out/printable.h"
 
 namespace fwk {
 namespace {
@@ -29,7 +30,10 @@ constexpr ScriptName kScriptNames[] = {
     {"f9", 0, Key::F9},       {"f10", 0, Key::F10},
 };
 
-bool parse_name(const std::string& name, ScriptToken& tok) {
+// The longest name there is: "poll" with nine digits.
+constexpr size_t kLongestName = 14;
+
+bool parse_name(std::string_view name, ScriptToken& tok) {
     for (const ScriptName& k : kScriptNames) {
         if (name == k.name) {
             const bool extended = k.key != Key::None;
@@ -45,65 +49,97 @@ bool parse_name(const std::string& name, ScriptToken& tok) {
         tok = {ScriptToken::Break, 0, false, 0};
         return true;
     }
-    if (name.rfind("poll ", 0) == 0) {
-        const std::string num = name.substr(5);
+    if (name.substr(0, 5) == "poll ") {
+        const std::string_view num = name.substr(5);
         if (num.empty() || num.size() > 9) return false;
-        for (char c : num)
+        int count = 0;
+        for (const char c : num) {
             if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-        tok = {ScriptToken::Poll, 0, false, std::atoi(num.c_str())};
+            count = count * 10 + (c - '0');
+        }
+        tok = {ScriptToken::Poll, 0, false, count};
         return true;
     }
     return false;
 }
 
-}  // namespace
-
-std::string printable(std::string_view text) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string shown;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c >= 32 && c < 127) {
-            shown += ch;
-        } else {
-            shown += "\\x";
-            shown += kHex[c >> 4];
-            shown += kHex[c & 15];
-        }
+// Decodes the token that starts at text[at] (line breaks already taken
+// out) and returns where the next one starts. A malformed token gives npos
+// and, when error is given, the reason; from is where the script being
+// read begins, for the position in that reason.
+size_t decode(const std::string& text, size_t at, ScriptToken& tok, size_t from,
+              std::string* error) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (c != '<') {
+        tok = {ScriptToken::Key, c, false, 0};
+        return at + 1;
     }
-    return shown;
+    const size_t close = text.find('>', at + 1);
+    const std::string position = error ? std::to_string(at - from + 1) : "";
+    if (close == std::string::npos) {
+        if (error)
+            *error = "unclosed \"<\" at position " + position + " (write <lt> for a literal \"<\")";
+        return std::string::npos;
+    }
+    char name[kLongestName];
+    const size_t length = close - at - 1;
+    if (length <= kLongestName) {
+        for (size_t k = 0; k < length; ++k)
+            name[k] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[at + 1 + k])));
+        if (parse_name(std::string_view(name, length), tok)) return close + 1;
+    }
+    if (error) {
+        const std::string_view shown(text.data() + at, std::min<size_t>(close - at + 1, 40));
+        *error = "unknown key name " + printable(shown) + " at position " + position;
+    }
+    return std::string::npos;
 }
 
-bool parse_key_script(const std::string& script, std::vector<ScriptToken>& out,
-                      std::string& error) {
-    out.clear();
-    std::string text;
-    for (const char c : script)
-        if (c != '\n' && c != '\r') text += c;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c != '<') {
-            out.push_back({ScriptToken::Key, c, false, 0});
-            continue;
-        }
-        const size_t close = text.find('>', i + 1);
-        if (close == std::string::npos) {
-            error = "unclosed \"<\" at position " + std::to_string(i + 1) +
-                    " (write <lt> for a literal \"<\")";
-            return false;
-        }
-        std::string name = text.substr(i + 1, close - i - 1);
-        for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+}  // namespace
+
+bool KeyScript::append(std::string text, std::string& error) {
+    std::erase_if(text, [](char c) { return c == '\n' || c == '\r'; });
+    size_t tokens = 0, keys = 0;
+    for (size_t i = 0; i < text.size();) {
         ScriptToken tok;
-        if (!parse_name(name, tok)) {
-            std::string shown = text.substr(i, std::min<size_t>(close - i + 1, 40));
-            error =
-                "unknown key name " + printable(shown) + " at position " + std::to_string(i + 1);
-            return false;
-        }
-        out.push_back(tok);
-        i = close;
+        i = decode(text, i, tok, 0, &error);
+        if (i == std::string::npos) return false;
+        ++tokens;
+        keys += tok.kind == ScriptToken::Key;
     }
+    // What was taken already is not needed again.
+    text_.erase(0, at_);
+    next_ -= std::min(next_, at_);
+    at_ = 0;
+    if (text_.empty())
+        text_ = std::move(text);
+    else
+        text_ += text;
+    tokens_ += tokens;
+    keys_ += keys;
+    return true;
+}
+
+ScriptToken& KeyScript::front() {
+    if (!decoded_) {
+        next_ = decode(text_, at_, front_, at_, nullptr);
+        decoded_ = true;
+    }
+    return front_;
+}
+
+void KeyScript::pop_front() {
+    keys_ -= front().kind == ScriptToken::Key;
+    --tokens_;
+    at_ = next_;
+    decoded_ = false;
+}
+
+bool parse_key_script(const std::string& text, std::vector<ScriptToken>& out, std::string& error) {
+    out.clear();
+    KeyScript script;
+    if (!script.append(text, error)) return false;
+    for (; !script.empty(); script.pop_front()) out.push_back(script.front());
     return true;
 }
 

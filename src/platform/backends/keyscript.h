@@ -5,8 +5,8 @@
 // <poll N> for N further kbhit calls.
 #pragma once
 
+#include <cstddef>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace fwk {
@@ -18,12 +18,40 @@ struct ScriptToken {
     int count = 0;  // Poll: kbhit calls still to hold back
 };
 
-// Parses a script. On a malformed token returns false and says why in error.
-// Line breaks are ignored everywhere, so a script file may be spread over
-// lines, even in the middle of a named key.
-bool parse_key_script(const std::string& text, std::vector<ScriptToken>& out, std::string& error);
+// A script checked whole when it is added, then kept as its own text (a
+// byte for a plain key) and decoded a token at a time as the program takes
+// them: a script file of millions of keys costs its size, not a token's
+// worth for every key.
+class KeyScript {
+   public:
+    // Adds a script after the tokens still to come. Line breaks are ignored
+    // everywhere, so a script file may be spread over lines, even in the
+    // middle of a named key. On a malformed token nothing is added and
+    // error says why.
+    bool append(std::string text, std::string& error);
+    void clear() { *this = KeyScript(); }
 
-// text for a message: bytes that are not printable ASCII as \xNN.
-std::string printable(std::string_view text);
+    bool empty() const { return at_ == text_.size(); }
+    // Tokens still to come, and how many of them are keys.
+    size_t size() const { return tokens_; }
+    size_t keys() const { return keys_; }
+    // The next token; not when empty. A Poll token's count may be changed
+    // in place: the change holds until the token is taken.
+    ScriptToken& front();
+    void pop_front();
+
+   private:
+    std::string text_;  // line breaks taken out; every token in it is well formed
+    size_t at_ = 0;     // where the next token starts
+    size_t next_ = 0;   // where the one after it starts, once front_ is decoded
+    bool decoded_ = false;
+    ScriptToken front_;
+    size_t tokens_ = 0;
+    size_t keys_ = 0;
+};
+
+// Parses a script into its tokens (for tests and tools that look at them).
+// On a malformed token returns false and says why in error.
+bool parse_key_script(const std::string& text, std::vector<ScriptToken>& out, std::string& error);
 
 }  // namespace fwk

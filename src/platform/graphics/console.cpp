@@ -1,9 +1,12 @@
 #include "platform/graphics/console.h"
 
+#include <signal.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <utility>
 
 #include "platform/backends/backend.h"
 #include "platform/graphics/graphics.h"
@@ -15,12 +18,13 @@ namespace {
 constexpr uint64_t kScriptIdleLimitMs = 10 * 60 * 1000;
 constexpr int kFrameMs = 16;
 
-std::deque<fwk::ScriptToken> script;
+fwk::KeyScript script;
 std::deque<int> pending;  // pushed back codes and second halves of extended keys
 fwk::InputEvents events;
 int (*break_handler)() = nullptr;
 void (*quit_handler)() = nullptr;
 volatile std::sig_atomic_t interrupt_signalled = 0;
+volatile std::sig_atomic_t end_signalled = 0;  // the signal number
 uint64_t last_present = 0;
 bool presented_once = false;
 bool idle_clock_running = false;
@@ -28,6 +32,21 @@ uint64_t idle_since = 0;
 
 extern "C" void on_sigint(int) {
     interrupt_signalled = 1;
+}
+
+extern "C" void on_end_signal(int sig) {
+    end_signalled = sig;
+}
+
+// Text mode first: that is where a recording is finished and given its
+// name. Then the signal's own ending, so that whoever sent it (a shell, a
+// service manager) sees the program ended by it.
+[[noreturn]] void end_by_signal(int sig) {
+    restorecrtmode();
+    std::fflush(nullptr);
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+    std::_Exit(128 + sig);  // only if the signal did not end the process
 }
 
 fwk::Backend* active_backend() {
@@ -51,8 +70,7 @@ void run_break() {
 
 [[noreturn]] void script_ended() {
     restorecrtmode();
-    size_t held = 0;
-    for (const fwk::ScriptToken& tok : script) held += tok.kind == fwk::ScriptToken::Key;
+    const size_t held = script.keys();
     if (held > 0)
         std::fprintf(stderr,
                      "Faltwerk: key script cannot go on: %zu keys held back by <idle> while the "
@@ -65,6 +83,7 @@ void run_break() {
 
 void service_events() {
     if (fwk::Backend* b = active_backend()) b->poll_input(events);
+    if (end_signalled) end_by_signal(end_signalled);
     if (interrupt_signalled || events.control_break) {
         interrupt_signalled = 0;
         events.control_break = false;
@@ -212,6 +231,14 @@ void ctrlbrk(int (*handler)()) {
 
 namespace fwk {
 
+void console_end_on_signals() {
+    for (const int sig : {SIGTERM, SIGHUP}) {
+        struct sigaction before {};
+        if (::sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        std::signal(sig, on_end_signal);
+    }
+}
+
 uint64_t console_keys_read() {
     return keys_read;
 }
@@ -221,8 +248,8 @@ uint64_t clock_ms() {
     return b ? b->now_ms() : 0;
 }
 
-void console_set_script(const std::vector<ScriptToken>& tokens) {
-    script.assign(tokens.begin(), tokens.end());
+void console_set_script(KeyScript keys) {
+    script = std::move(keys);
 }
 
 bool console_script_empty() {
@@ -240,6 +267,7 @@ void console_reset() {
     break_handler = nullptr;
     quit_handler = nullptr;
     interrupt_signalled = 0;
+    end_signalled = 0;
     presented_once = false;
     idle_clock_running = false;
 }

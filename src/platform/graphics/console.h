@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "platform/backends/keyscript.h"
 
@@ -21,7 +20,7 @@ void delay(unsigned milliseconds);
 void sound(unsigned frequency);
 void nosound();
 // Installs the Control-Break handler. It also runs for Ctrl+C, the Pause key,
-// a closed terminal's interrupt (SIGINT) and <break> in a key script.
+// an interrupt from the terminal (SIGINT) and <break> in a key script.
 void ctrlbrk(int (*handler)());
 
 namespace fwk {
@@ -30,12 +29,18 @@ namespace fwk {
 // virtual clock of a headless run. 0 before graphics have a backend.
 uint64_t clock_ms();
 
+// From now on SIGTERM and SIGHUP (kill, a closed terminal) end the program
+// at its next wait: text mode comes back first, so that a recording that
+// runs is written, then the program ends by that signal. A signal the
+// program was started to ignore (nohup) stays ignored.
+void console_end_on_signals();
+
 // Keys the program has read so far (an extended key counts once), from the
 // script and from the keyboard.
 uint64_t console_keys_read();
 
 // Keys to type before any real key.
-void console_set_script(const std::vector<ScriptToken>& tokens);
+void console_set_script(KeyScript keys);
 bool console_script_empty();
 // What happens when the window is closed: the program ends as if the user
 // had quit. Without a handler the process simply ends with status 0.
