@@ -86,3 +86,16 @@ void slide_it_rookie(int slide) {
     boundary = crosses_breakpoint(slide) ? 1 : 0;
     slide_it(slide);
 }
+
+std::vector<int> breakpoint_steps(const conv_bounds& bounds, int start, int nstop) {
+    std::vector<int> found;
+    int n = start, step = 1;  // the first step of a slide is always 1
+    while (n < nstop) {
+        if (crosses_breakpoint(step)) found.push_back(n + step);
+        slide_it(step);
+        n += step;
+        step = bounds.active_range_start < n && n < bounds.active_range_stop ? 1 : 5;
+    }
+    slide_it(start - n);
+    return found;
+}

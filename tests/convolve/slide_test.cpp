@@ -7,6 +7,8 @@
 
 #include "base/layout.h"
 #include "base/menu_state.h"
+#include "convolve/run_fixture.h"
+#include "convolve/step.h"
 #include "function/forms.h"
 #include "support/test_support.h"
 
@@ -138,6 +140,58 @@ TEST_F(Slide, FlipMirrorsThePixelFormAndARedrawUndoesIt) {
     hi_to_low(QV_H);  // what every redraw of the edit windows does
     EXPECT_EQ(std::vector<int16_t>(sl.corner, sl.corner + 2 * vertices), before);
     EXPECT_EQ(sl.impl[0], static_cast<int>(max_x * ((0.5 + 1) / 2)));
+}
+
+}  // namespace
+
+namespace {
+
+// The list of breakpoints is where a Rookie slide, stepped to its end,
+// really pauses; making it leaves h where it stood.
+TEST(Breakpoints, AreWhereTheRookieSlidePauses) {
+    using namespace run_fixture;
+    const struct {
+        const char* what;
+        void (*define_x)();
+        void (*define_h)();
+        size_t at_least;  // breakpoints the pair must have
+    } cases[] = {
+        {"rect * rect", [] { unit_pulse(QV_X); }, [] { unit_pulse(QV_H); }, 3},
+        {"rect * triangle", [] { unit_pulse(QV_X); },
+         [] {
+             define(QV_H, {-2, 0, -0.5, 0, 0, 1, 0.5, 0, 2, 0});
+         },
+         4},
+        {"impulses with an echo * rect",
+         [] {
+             define(QV_X, {}, {0, 1, 0.5, 0.4});
+         },
+         [] {
+             define(QV_H, {-2, 0, -0.25, 0, -0.25, 0.8, 0.25, 0.8, 0.25, 0, 2, 0});
+         },
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fwk_test::start();
+        c.define_x();
+        c.define_h();
+        run_state r;
+        prepare_slide(r);
+        display_level = QV_ROOKIE;
+        const std::vector<int16_t> h_before(sl.corner, sl.corner + 2 * sl.vertices);
+        const std::vector<int> listed = breakpoint_steps(r.bounds, r.n, r.nstop);
+        EXPECT_EQ(std::vector<int16_t>(sl.corner, sl.corner + 2 * sl.vertices), h_before);
+
+        std::vector<int> paused;
+        while (r.n < r.nstop) {
+            display_pause = false;
+            slide_step(r);
+            if (display_pause) paused.push_back(r.n);
+        }
+        EXPECT_GE(paused.size(), c.at_least);
+        EXPECT_EQ(listed, paused);
+    }
 }
 
 }  // namespace
