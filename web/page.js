@@ -33,6 +33,7 @@
     output: [],
     messages: [],
     keyWaits: 0,  // how often the program has begun to wait for a key
+    hint: '',  // which keys do what just now, as the line under the canvas says
     tones: [],  // the last tones asked for, in Hz (0: silence)
     audio: () => (audio ? audio.state : 'none'),
   });
@@ -273,6 +274,10 @@
         applyTone();
       },
       persist,
+      hint(text) {
+        state.hint = text;
+        $('hint').textContent = text;
+      },
       keyWait() {
         state.keyWaits++;
       },

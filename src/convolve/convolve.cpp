@@ -8,6 +8,8 @@
 #include "base/records.h"
 #include "base/scratch.h"
 #include "convolve/core.h"
+#include "convolve/explore.h"
+#include "convolve/run_panels.h"
 #include "convolve/run_state.h"
 #include "convolve/slide.h"
 #include "convolve/slide_loop.h"
@@ -193,26 +195,44 @@ bool ready() {
     return qv_getkey() != kEscape;
 }
 
-void conclude(const run_state& r) {
-    if (r.abort_operation == 0) {
+void final_screen() {
+    message1(1, "Press", "Space Bar to Return", "to Main Menu");
+    show_definition(DEF_MENUS);
+    message3(1, "Convolution Algorithm", "Original Functions", "and Final Result");
+    draw_edit_windows_2();
+}
+
+// The end of the run. Keys are read whole, so that an arrow key pressed here
+// leaves no scan code behind for the main menu. From the final screen a move
+// key goes back into the run, and a replay there ends here again.
+void conclude(run_state& r) {
+    for (;;) {
+        fwk::console_show_hint("");
+        if (r.abort_operation != 0) {
+            message1(1, "Press Space Bar", "or Escape Key", "for Main Menu");
+            message3(1, "Algorithm Aborted", "", "");
+            show_definition(DEF_MENUS);
+            draw_edit_windows_2();
+            read_run_key();
+            break;
+        }
         message1(1, "Press", "Space Bar", "to Continue");
         message3(1, "Convolution Algorithm", "Calculation Concluded", "");
         beep(3000);
-        getch();
-        message1(1, "Press", "Space Bar to Return", "to Main Menu");
-        show_definition(DEF_MENUS);
-        message3(1, "Convolution Algorithm", "Original Functions", "and Final Result");
-        draw_edit_windows_2();
+        read_run_key();
+        final_screen();
         beep(2000);
-        getch();
-    } else {
-        message1(1, "Press Space Bar", "or Escape Key", "for Main Menu");
-        message3(1, "Algorithm Aborted", "", "");
-        show_definition(DEF_MENUS);
-        draw_edit_windows_2();
-        getch();
+        fwk::console_show_hint(kFinishedHint);
+        const int key = read_run_key();
+        if (!is_move_key(key)) break;
+        if (!look_back(r, key)) {
+            final_screen();
+            break;
+        }
     }
+    fwk::console_show_hint("");
     display_pause = false;
+    single_step = false;
     message3(1, "", "", "");
     display_menu = QV_MAIN;
 }

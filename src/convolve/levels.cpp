@@ -5,6 +5,7 @@
 #include "base/layout.h"
 #include "base/menu_state.h"
 #include "base/records.h"
+#include "convolve/explore.h"
 #include "convolve/pacing.h"
 #include "convolve/run_panels.h"
 #include "convolve/step.h"
@@ -257,7 +258,7 @@ void slide_controls(run_state& r) {
         update_message();
     }
     if (!kbhit()) return;
-    r.choice = qv_getkey();
+    r.choice = read_run_key();
     if (shared_key(r, 1)) return;
     switch (r.choice) {
         case ' ':
@@ -272,8 +273,12 @@ void slide_controls(run_state& r) {
             confirm_abort(r);
             break;
         default:
-            // + and - set the pace; every other key means nothing here.
-            pace_key(r, r.choice);
+            // The move keys go back and forth in time, + and - set the pace;
+            // every other key means nothing here.
+            if (is_move_key(r.choice))
+                move_in_slide(r, r.choice);
+            else
+                pace_key(r, r.choice);
             break;
     }
 }
@@ -285,11 +290,7 @@ void level_change_redraw(run_state& r) {
         for (int page : {apage, 1 - apage}) {
             setactivepage(page);
             draw_box(x_axis_2, SQUARE_2, 0);
-            setcolor(7);
-            drawpoly1(5, SQUARE_3LB);
-            setfillstyle(SOLID_FILL, 7);
-            fillpoly(5, SQUARE_3L);
-            setfillstyle(SOLID_FILL, 7);
+            blank_result_tab();
             setcolor(0);
             setfillstyle(SOLID_FILL, 1);
             fillpoly(5, SQUARE_4L);

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/menu_state.h"
 #include "convolve/core.h"
+#include "convolve/slide.h"
 
 struct run_state {
     int choice = 0;  // the last key read, as qv_getkey gives it
@@ -16,7 +18,7 @@ struct run_state {
 
     // Slide position: result index, the step it moves next, and the
     // horizontal variable in 32-bit float, advanced by addition as the
-    // labels always showed it.
+    // labels always showed it. They follow steps[at].
     int n = 0;
     int nstop = 0;
     int step_size = 1;
@@ -25,17 +27,20 @@ struct run_state {
 
     conv_bounds bounds{};
 
-    // Per page (index = the page active when the slot was written): the
-    // column of the step's t, the result row, the row of the function-only
-    // part, and whether the step had impulse terms. After a swap the slot of
-    // vpage holds the previous step.
-    int t_index[2] = {0, 0};
-    double sum[2] = {0.0, 0.0};
-    double v_x_v_sum[2] = {0.0, 0.0};
-    int has_impulse[2] = {0, 0};
+    // Every step of the slide, computed before it begins (steps[0] is where
+    // it starts), the steps at which the Rookie level pauses, ascending, and
+    // the step shown.
+    std::vector<slide_point> steps;
+    std::vector<int> breakpoints;
+    int at = 0;
+    int h_at = 0;  // the result index h's pixel form stands for
 
-    int restore_image = 0;  // 1 while the result cursor is shown
-    double iisum_old = 0.0;
+    int cursor_at = -1;  // the step whose result cursor is shown, -1 for none
+    // The student moved to the last step: the slide stays there, paused,
+    // instead of ending.
+    bool held_at_end = false;
+    // The run has been seen to its end: y is drawn beyond t in dark grey.
+    bool finished = false;
 
     // Pacing of the slide: speed as a power of two (0 = the level's own
     // pace) and when the next step is due on the platform clock, in

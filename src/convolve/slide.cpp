@@ -1,5 +1,6 @@
 #include "convolve/slide.h"
 
+#include "base/layout.h"
 #include "base/menu_state.h"
 #include "base/records.h"
 #include "function/forms.h"
@@ -87,15 +88,30 @@ void slide_it_rookie(int slide) {
     slide_it(slide);
 }
 
-std::vector<int> breakpoint_steps(const conv_bounds& bounds, int start, int nstop) {
-    std::vector<int> found;
-    int n = start, step = 1;  // the first step of a slide is always 1
-    while (n < nstop) {
-        if (crosses_breakpoint(step)) found.push_back(n + step);
+std::vector<slide_point> plan_slide(const conv_bounds& bounds, int start, int nstop, float time,
+                                    float time_increment) {
+    std::vector<slide_point> points;
+    slide_point p;
+    p.n = start;
+    p.t_index = 0;
+    p.time = time;
+    p.sum = p.v_x_v_sum = x_axis_3;
+    points.push_back(p);
+    int step = 1;  // the first move of a slide is always 1
+    while (p.n < nstop) {
+        p.breakpoint = crosses_breakpoint(step);
         slide_it(step);
-        n += step;
-        step = bounds.active_range_start < n && n < bounds.active_range_stop ? 1 : 5;
+        p.n += step;
+        p.time += step * time_increment;
+        p.t_index = p.n - 3 * (max_x / 2);
+        const step_values sv = compute_step(bounds, p.n, nullptr, nullptr);
+        p.sum = x_axis_3 - sv.result / c_scale;
+        p.v_x_v_sum = x_axis_3 - sv.val_x_val / c_scale;
+        p.has_impulse = sv.has_impulse;
+        p.iisum = sv.iisum;
+        step = sv.step_size;
+        points.push_back(p);
     }
-    slide_it(start - n);
-    return found;
+    slide_it(start - p.n);
+    return points;
 }

@@ -11,13 +11,13 @@
 #include "convolve/run_panels.h"
 #include "convolve/slide.h"
 #include "convolve/step.h"
+#include "platform/graphics/console.h"
 #include "platform/graphics/graphics.h"
 #include "screen/definition.h"
 #include "screen/drawing.h"
 
 void set_up_slide(run_state& r) {
     slide_it(-2 * max_x);
-    r.step_size = 1;
     apage = 0;
     vpage = 1;
     setactivepage(apage);
@@ -29,7 +29,6 @@ void set_up_slide(run_state& r) {
     drawpoly1(5, SQUARE_CURSOR);
     fillpoly(5, SQUARE_CURSOR);
     getimage(0, 0, 4, 4, drawing_cursor);
-    r.restore_image = 0;
     setfillstyle(SOLID_FILL, 7);
     drawpoly1(5, SQUARE_CURSOR);
     fillpoly(5, SQUARE_CURSOR);
@@ -39,11 +38,23 @@ void set_up_slide(run_state& r) {
     const int start = 3 * (max_x / 2) - 5;
     r.nstop = 5 * (max_x / 2) + 10;
     slide_it(start);
-    r.n = start;
+    r.h_at = start;
     r.quit = 0;
     r.abort_operation = 0;
-    r.time = static_cast<float>(start) / static_cast<float>(max_x) * 2.0f - 3.0f - 1.0f;
     r.time_increment = static_cast<float>(2.0 / max_x);
+    r.steps = plan_slide(r.bounds, start, r.nstop,
+                         static_cast<float>(start) / static_cast<float>(max_x) * 2.0f - 3.0f - 1.0f,
+                         r.time_increment);
+    r.breakpoints.clear();
+    for (int j = 1; j < static_cast<int>(r.steps.size()); ++j)
+        if (r.steps[j].breakpoint) r.breakpoints.push_back(j);
+    r.at = 0;
+    r.n = start;
+    r.time = r.steps[0].time;
+    r.step_size = 1;
+    r.cursor_at = -1;
+    r.held_at_end = false;
+    r.finished = false;
 
     display_pause = false;
     single_step = false;
@@ -56,27 +67,22 @@ void set_up_slide(run_state& r) {
     setactivepage(apage);
     show_definition(DEF_RUN_WITH_VALUE);
 
-    // The page shown first holds the start of the curve: the left end of
-    // window 3's axis.
-    r.t_index[vpage] = 0;
-    r.sum[vpage] = x_axis_3;
-
     r.old_display_level = QV_NO_LEVEL;
     if (user_set_level)
         check_display_level(1);
     else
         display_level = st.vertices >= 10 || sl.vertices >= 10 ? QV_NOVICE : QV_ROOKIE;
-    r.iisum_old = 0;
 }
 
 void run_slide(run_state& r) {
     pace_start(r);
-    while (r.n < r.nstop && r.quit == 0) {
+    const int last = static_cast<int>(r.steps.size()) - 1;
+    while (r.quit == 0 && (r.at < last || (display_pause && r.held_at_end))) {
         if (!display_pause) {
             if (display_level != r.old_display_level) level_change_redraw(r);
             slide_step(r);
             pace_step(r);
-        } else {
+        } else if (!kbhit()) {
             pace_idle();
         }
         slide_controls(r);

@@ -8,6 +8,7 @@
 #include "base/menu_state.h"
 #include "base/records.h"
 #include "base/scratch.h"
+#include "convolve/levels.h"
 #include "convolve/run_panels.h"
 #include "convolve/slide.h"
 #include "platform/graphics/graphics.h"
@@ -140,29 +141,141 @@ void window_1_functions() {
         qv_draw_impulse(1, static_cast<int>(sl.impl[2 * k]), sl.impl[2 * k + 1], 10, 10);
 }
 
-// The result curve from the previous step to this one, with a vertical jump
-// where impulse terms begin (at the new column) or end (at the old one).
-void result_segment(const run_state& r) {
-    const int a = apage, v = vpage;
-    const int d = r.has_impulse[a] - r.has_impulse[v];
+// The result curve from step q to step p, with a vertical jump where impulse
+// terms begin (at p's column) or end (at q's).
+void result_segment(const slide_point& q, const slide_point& p) {
+    const int d = (p.has_impulse ? 1 : 0) - (q.has_impulse ? 1 : 0);
     if (d == 0) {
-        line(r.t_index[v], to_pixel(r.sum[v]), r.t_index[a], to_pixel(r.sum[a]));
+        line(q.t_index, to_pixel(q.sum), p.t_index, to_pixel(p.sum));
     } else if (d == 1) {
-        line(r.t_index[v], to_pixel(r.sum[v]), r.t_index[a], to_pixel(r.v_x_v_sum[a]));
-        line(r.t_index[a], to_pixel(r.v_x_v_sum[a]), r.t_index[a], to_pixel(r.sum[a]));
+        line(q.t_index, to_pixel(q.sum), p.t_index, to_pixel(p.v_x_v_sum));
+        line(p.t_index, to_pixel(p.v_x_v_sum), p.t_index, to_pixel(p.sum));
     } else {
-        line(r.t_index[v], to_pixel(r.sum[v]), r.t_index[v], to_pixel(r.v_x_v_sum[v]));
-        line(r.t_index[v], to_pixel(r.v_x_v_sum[v]), r.t_index[a], to_pixel(r.sum[a]));
+        line(q.t_index, to_pixel(q.sum), q.t_index, to_pixel(q.v_x_v_sum));
+        line(q.t_index, to_pixel(q.v_x_v_sum), p.t_index, to_pixel(p.sum));
     }
 }
 
+// Draws on page own and on the other page, and leaves own active.
 template <typename Draw>
-void on_both_pages(Draw draw) {
-    setactivepage(apage);
+void on_both_pages(int own, Draw draw) {
+    setactivepage(1 - own);
     draw();
-    setactivepage(vpage);
+    setactivepage(own);
     draw();
+}
+
+// Windows 1 and 2 of step p on the active page: x and h(t - v), the line
+// v = t, and the product formed as the step sums it (not at Advanced).
+void draw_windows_1_and_2(const run_state& r, const slide_point& p, qv_enum3 level) {
+    const bool inter = level == QV_INTER, advanced = level == QV_ADVANCED;
+    draw_box(x_axis_1, SQUARE_1, explained(level) ? 2 : 0);
+    if (!advanced) draw_box(x_axis_2, SQUARE_2, explained(level) ? 3 : 0);
+    window_1_functions();
+
+    setcolor(10);
+    line(p.t_index, bot_1, p.t_index, 0);  // v = t
+    if (explained(level)) window_1_labels(p.time);
+    if (advanced) return;
+
+    const int middle = x_axis_2;
+    setcolor(13);
+    line(0, middle, max_x, middle);
+    label_style();
+    setcolor(11);
+    setfillstyle(SOLID_FILL, 13);
+    const bool active = r.bounds.active_range_start < p.n && p.n < r.bounds.active_range_stop;
+    product_pen pen{level, middle, middle};
+    if (active && inter) setcolor(13);
+    compute_step(r.bounds, p.n, draw_product, &pen, draw_product_impulse);
+    if (explained(level)) window_2_labels(p.time);
+}
+
+// What step j adds to window 3, drawn as the slide draws it when step j
+// goes on page own: the curve from the step before, the impulses of y, the
+// cursor, a Rookie breakpoint line, and (with labels) the window's labels.
+// Most of it goes on both pages, so the page shown next continues the curve.
+void draw_result_step(run_state& r, int j, int own, qv_enum3 level, bool labels) {
+    const slide_point& p = r.steps[j];
+    const slide_point& q = r.steps[j - 1];
+    setactivepage(own);
+    if (explained(level)) put_back_cursor_background(r);
+
+    // Impulses of the result. At the explained levels the arrow of the step
+    // before is drawn again one column left, which puts it on this page too.
+    setcolor(14);
+    setfillstyle(SOLID_FILL, 14);
+    if (explained(level)) {
+        if (q.iisum != 0 && p.t_index > 0) draw_conv_imp(p.t_index - 1, q.iisum);
+        if (p.iisum != 0) draw_conv_imp(p.t_index, p.iisum);
+    } else if (p.iisum != 0) {
+        on_both_pages(own, [&] {
+            setcolor(14);
+            draw_conv_imp(p.t_index, p.iisum);
+        });
+    }
+
+    on_both_pages(own, [&] {
+        setcolor(14);
+        result_segment(q, p);
+    });
+
+    if (explained(level) && 2 < p.t_index && p.t_index < max_x - 2) {
+        const int x = p.t_index, top = to_pixel(p.sum - 2.0);
+        getimage(x - 2, top, x + 2, to_pixel(p.sum + 2.0), drawing_cursor_save);
+        r.cursor_at = j;
+        on_both_pages(own, [&] { putimage(x - 2, top, drawing_cursor, COPY_PUT); });
+    }
+
+    if (level == QV_ROOKIE && p.breakpoint) {
+        // A breakpoint: the integrand changes its form here.
+        setlinestyle(DOTTED_LINE, 1, 1);
+        on_both_pages(own, [&] {
+            setcolor(1);
+            line(p.t_index, bot_3, p.t_index, top_3);
+        });
+        setlinestyle(SOLID_LINE, 1, 1);
+    }
+
+    if (explained(level) && labels) window_3_labels(p.time);
+}
+
+// The rest of y after step k, in dark grey on both pages.
+void draw_rest_of_result(const run_state& r, int k) {
+    const int last = static_cast<int>(r.steps.size()) - 1;
+    on_both_pages(apage, [&] {
+        setcolor(8);
+        setfillstyle(SOLID_FILL, 8);
+        for (int j = k + 1; j <= last; ++j) {
+            if (r.steps[j].iisum != 0) {
+                draw_conv_imp(r.steps[j].t_index, r.steps[j].iisum);
+                setcolor(8);
+            }
+            result_segment(r.steps[j - 1], r.steps[j]);
+        }
+    });
+}
+
+// Brings h's pixel form, and the run's position, to step k.
+void move_to(run_state& r, int k, bool rookie_move) {
+    const slide_point& p = r.steps[k];
+    if (rookie_move)
+        slide_it_rookie(p.n - r.h_at);
+    else
+        slide_it(p.n - r.h_at);
+    r.h_at = p.n;
+    r.at = k;
+    r.n = p.n;
+    r.time = p.time;
+    const int last = static_cast<int>(r.steps.size()) - 1;
+    r.step_size = k < last ? r.steps[k + 1].n - p.n : 5;
+}
+
+void swap_pages() {
+    apage = 1 - apage;
+    vpage = 1 - vpage;
     setactivepage(apage);
+    setvisualpage(vpage);
 }
 
 }  // namespace
@@ -175,112 +288,58 @@ int to_pixel(double v) {
 }
 
 void put_back_cursor_background(run_state& r) {
-    if (r.restore_image != 1) return;
-    const int x = r.t_index[vpage] - 2, y = to_pixel(r.sum[vpage] - 2.0);
-    on_both_pages([&] { putimage(x, y, drawing_cursor_save, COPY_PUT); });
-    r.restore_image = 0;
+    if (r.cursor_at < 0) return;
+    const slide_point& p = r.steps[r.cursor_at];
+    const int x = p.t_index - 2, y = to_pixel(p.sum - 2.0);
+    on_both_pages(getactivepage(), [&] { putimage(x, y, drawing_cursor_save, COPY_PUT); });
+    r.cursor_at = -1;
+}
+
+void blank_result_tab() {
+    setcolor(7);
+    drawpoly1(5, SQUARE_3LB);
+    setfillstyle(SOLID_FILL, 7);
+    fillpoly(5, SQUARE_3L);
 }
 
 void slide_step(run_state& r) {
     const qv_enum3 level = display_level;
-    const bool rookie = level == QV_ROOKIE, inter = level == QV_INTER;
-    const bool advanced = level == QV_ADVANCED;
-
-    // Move h, and the result index and t with it.
+    const int j = r.at + 1;
     setactivepage(apage);
-    if (rookie)
-        slide_it_rookie(r.step_size);
-    else
-        slide_it(r.step_size);
-    r.n += r.step_size;
-    r.time += r.step_size * r.time_increment;
-    r.t_index[apage] = r.n - 3 * (max_x / 2);
+    move_to(r, j, level == QV_ROOKIE);
+    const slide_point& p = r.steps[j];
+    draw_windows_1_and_2(r, p, level);
+    draw_result_step(r, j, apage, level, true);
 
-    draw_box(x_axis_1, SQUARE_1, explained(level) ? 2 : 0);
-    if (!advanced) draw_box(x_axis_2, SQUARE_2, explained(level) ? 3 : 0);
-    window_1_functions();
-
-    const int position = r.n - 3 * (max_x / 2);
-    setcolor(10);
-    line(position, bot_1, position, 0);  // v = t
-    if (explained(level)) window_1_labels(r.time);
-
-    const int middle = x_axis_2;
-    if (!advanced) {
-        setcolor(13);
-        line(0, middle, max_x, middle);
-        label_style();
-        setcolor(11);
-        setfillstyle(SOLID_FILL, 13);
-    }
-
-    // The product is drawn while it is summed; at Advanced it is only summed.
-    const int n = r.n;
-    const bool active = r.bounds.active_range_start < n && n < r.bounds.active_range_stop;
-    product_pen pen{level, middle, middle};
-    if (active && inter) setcolor(13);
-    const step_values sv = compute_step(r.bounds, n, advanced ? nullptr : draw_product, &pen,
-                                        advanced ? nullptr : draw_product_impulse);
-    r.v_x_v_sum[apage] = sv.val_x_val;
-    r.sum[apage] = sv.result;
-    r.has_impulse[apage] = sv.has_impulse ? 1 : 0;
-    r.step_size = sv.step_size;
-
-    if (explained(level)) {
-        window_2_labels(r.time);
-        put_back_cursor_background(r);
-    }
-
-    // Impulses of the result. At the explained levels the arrow of the last
-    // step is drawn again one column left, which puts it on this page too.
-    setcolor(14);
-    setfillstyle(SOLID_FILL, 14);
-    if (explained(level)) {
-        if (r.iisum_old != 0 && position > 0) draw_conv_imp(position - 1, r.iisum_old);
-        r.iisum_old = sv.iisum;
-        if (sv.iisum != 0) draw_conv_imp(position, sv.iisum);
-    } else if (sv.iisum != 0) {
-        on_both_pages([&] {
-            setcolor(14);
-            draw_conv_imp(position, sv.iisum);
-        });
-    }
-
-    r.sum[apage] = x_axis_3 - r.sum[apage] / c_scale;
-    r.v_x_v_sum[apage] = x_axis_3 - r.v_x_v_sum[apage] / c_scale;
-    on_both_pages([&] {
-        setcolor(14);
-        result_segment(r);
-    });
-
-    if (explained(level) && 2 < r.t_index[apage] && r.t_index[apage] < max_x - 2) {
-        const int x = r.t_index[apage], top = to_pixel(r.sum[apage] - 2.0);
-        getimage(x - 2, top, x + 2, to_pixel(r.sum[apage] + 2.0), drawing_cursor_save);
-        r.restore_image = 1;
-        on_both_pages([&] { putimage(x - 2, top, drawing_cursor, COPY_PUT); });
-    }
-
-    if (rookie) {
+    if (level == QV_ROOKIE) {
         if (boundary == 1) {
-            // A breakpoint: the integrand changes its form here.
             beep(3000);
-            setlinestyle(DOTTED_LINE, 1, 1);
-            on_both_pages([&] {
-                setcolor(1);
-                line(position, bot_3, position, top_3);
-            });
             display_pause = true;
-            setlinestyle(SOLID_LINE, 1, 1);
             update_message();
-            settextjustify(LEFT_TEXT, CENTER_TEXT);
         }
         boundary = 0;
     }
+    swap_pages();
+}
 
-    if (explained(level)) window_3_labels(r.time);
+void show_step(run_state& r, int k) {
+    const qv_enum3 level = display_level;
+    if (level != r.old_display_level) level_change_redraw(r);
+    // Window 3 as the slide began, then every step up to k as the slide drew
+    // it, each on the page it went to; the labels only where no later step
+    // covers them.
+    r.cursor_at = -1;
+    const int own = apage;
+    on_both_pages(own, [&] {
+        draw_box(x_axis_3, SQUARE_3, 3);
+        if (!explained(level)) blank_result_tab();
+    });
+    if (r.finished) draw_rest_of_result(r, k);
+    for (int j = 1; j <= k; ++j)
+        draw_result_step(r, j, (k - j) % 2 == 0 ? own : 1 - own, level, j >= k - 1);
 
-    apage = 1 - apage;
-    vpage = 1 - vpage;
-    setactivepage(apage);
-    setvisualpage(vpage);
+    setactivepage(own);
+    move_to(r, k, false);
+    draw_windows_1_and_2(r, r.steps[k], level);
+    swap_pages();
 }

@@ -1,15 +1,28 @@
-// One step of the slide: h moves, the step's values are computed, and the
-// step is drawn on the hidden page at the current display level; then the
-// pages swap, so the page shown always holds a complete step.
+// Drawing the slide's steps. Every step is drawn from the run's table of
+// steps (r.steps) at the current display level: windows 1 and 2 on the hidden
+// page, window 3's curve on both pages, then the pages swap, so the page shown
+// always holds a complete step. The slide draws one step after another; a
+// move in time draws any step from the start of window 3 through the same
+// routine, so it shows the same pixels the slide showed there.
 #pragma once
 
 #include "convolve/run_state.h"
 
+// The slide's next step (r.at + 1): h moves, the step is drawn, and at the
+// Rookie level a breakpoint beeps and pauses the slide.
 void slide_step(run_state& r);
 
-// Puts back the screen under the result cursor of the previous step, on both
-// pages, when a cursor is shown.
+// Step k (1 ... the last) drawn afresh, as the slide draws it at the current
+// level; with r.finished the rest of y follows in dark grey. No beep, no
+// pause.
+void show_step(run_state& r, int k);
+
+// Puts back the screen under the result cursor, on both pages, when a cursor
+// is shown.
 void put_back_cursor_background(run_state& r);
+
+// Window 3's label tab blanked, as the barer levels show it.
+void blank_result_tab();
 
 // A pixel coordinate computed in double, truncated toward zero; values far
 // off the screen are held at a bound instead of overflowing the int.

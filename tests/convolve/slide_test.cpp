@@ -146,8 +146,8 @@ TEST_F(Slide, FlipMirrorsThePixelFormAndARedrawUndoesIt) {
 
 namespace {
 
-// The list of breakpoints is where a Rookie slide, stepped to its end,
-// really pauses; making it leaves h where it stood.
+// The planned breakpoints are where a Rookie slide, stepped to its end,
+// really pauses; planning leaves h where it stood.
 TEST(Breakpoints, AreWhereTheRookieSlidePauses) {
     using namespace run_fixture;
     const struct {
@@ -180,8 +180,12 @@ TEST(Breakpoints, AreWhereTheRookieSlidePauses) {
         prepare_slide(r);
         display_level = QV_ROOKIE;
         const std::vector<int16_t> h_before(sl.corner, sl.corner + 2 * sl.vertices);
-        const std::vector<int> listed = breakpoint_steps(r.bounds, r.n, r.nstop);
+        const std::vector<slide_point> planned =
+            plan_slide(r.bounds, r.n, r.nstop, r.time, r.time_increment);
         EXPECT_EQ(std::vector<int16_t>(sl.corner, sl.corner + 2 * sl.vertices), h_before);
+        std::vector<int> listed;
+        for (const slide_point& p : planned)
+            if (p.breakpoint) listed.push_back(p.n);
 
         std::vector<int> paused;
         while (r.n < r.nstop) {
@@ -191,6 +195,7 @@ TEST(Breakpoints, AreWhereTheRookieSlidePauses) {
         }
         EXPECT_GE(paused.size(), c.at_least);
         EXPECT_EQ(listed, paused);
+        EXPECT_EQ(planned.back().n, r.n);
     }
 }
 

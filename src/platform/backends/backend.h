@@ -15,6 +15,8 @@
 //   [ ] sleep_ms()      let that much time pass
 //   [ ] show_note()     a short line for the user beside the screen (the
 //                       window's title); optional
+//   [ ] show_hint()     which keys do what just now, beside the screen;
+//                       optional
 //
 // Waiting calls may yield to the system; no backend may assume the program
 // has an event loop of its own.
@@ -56,6 +58,10 @@ class Backend {
     // none); a passing one shows for a few seconds, then the lasting one
     // again.
     virtual void show_note(const std::string& /*note*/, bool /*lasting*/) {}
+    // Shows which keys do what in the program's present state, such as the
+    // keys that move in time while a run is paused ("" for none). It stays
+    // until the next hint; notes are shown beside it.
+    virtual void show_hint(const std::string& /*hint*/) {}
 };
 
 // The standard 16 colours as 0xRRGGBB, shared by every backend.

@@ -22,6 +22,7 @@ EM_JS(void, fwk_js_present, (const uint8_t* pixels, int top, int bottom),
 EM_JS(void, fwk_js_tone, (int hz), { Module.page.tone(hz); });
 EM_JS(void, fwk_js_persist, (), { Module.page.persist(); });
 EM_JS(void, fwk_js_key_wait, (), { Module.page.keyWait(); });
+EM_JS(void, fwk_js_hint, (const char* hint), { Module.page.hint(UTF8ToString(hint)); });
 EM_JS(void, fwk_js_uploaded, (const char* message),
       { Module.page.uploaded(UTF8ToString(message)); });
 
@@ -128,6 +129,10 @@ void BrowserBackend::poll_input(InputEvents& events) {
 void BrowserBackend::wait_input(InputEvents& events, int max_ms) {
     if (inbox.empty() && max_ms > 0) emscripten_sleep(static_cast<unsigned>(max_ms));
     poll_input(events);
+}
+
+void BrowserBackend::show_hint(const std::string& hint) {
+    fwk_js_hint(hint.c_str());
 }
 
 void BrowserBackend::tone(int hz) {

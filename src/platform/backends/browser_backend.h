@@ -18,6 +18,7 @@
 //   [x] sleep_ms()    yields to the browser for that long
 //   [x] blocking_read() tells the page (which counts the program's key
 //                     waits, so that tests know when a key has been taken)
+//   [x] show_hint()   the line under the canvas (#hint)
 //   scripted_only() is false: a person can type.
 //
 // Keys reach the backend between two waits: the page calls fwk_web_key()
@@ -29,6 +30,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/backends/backend.h"
 #include "platform/backends/shown_page.h"
@@ -52,6 +54,7 @@ class BrowserBackend : public Backend {
     uint64_t now_ms() override;
     void sleep_ms(int ms) override;
     bool scripted_only() const override { return false; }
+    void show_hint(const std::string& hint) override;
 
    private:
     bool open_ = false;

@@ -6,7 +6,7 @@
 //
 // Implements (see backend.h): open, close, present, blocking_read,
 // poll_input (nothing ever arrives), wait_input, tone (counted, silent),
-// now_ms, sleep_ms.
+// now_ms, sleep_ms, show_hint (kept for tests to read).
 #pragma once
 
 #include <cstdint>
@@ -33,6 +33,9 @@ class HeadlessBackend : public Backend {
     uint64_t now_ms() override { return clock_ms_; }
     void sleep_ms(int ms) override { clock_ms_ += ms > 0 ? ms : 0; }
     bool scripted_only() const override { return true; }
+    void show_hint(const std::string& hint) override { hint_ = hint; }
+    // The hint last shown (what a window's title would say after the name).
+    const std::string& hint() const { return hint_; }
 
     // The sounds heard since the last clear_tones: a frequency held from
     // one tone call until the next. Counted, not logged, so that a run of
@@ -62,6 +65,7 @@ class HeadlessBackend : public Backend {
     bool snap_failed_ = false;
     bool open_ = false;
     std::function<void(const uint8_t*)> key_wait_hook_;
+    std::string hint_;
 };
 
 }  // namespace fwk

@@ -254,6 +254,7 @@ void WindowBackend::close() {
     tone(0);
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
+    shown_title_.clear();
     shown_.forget();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -383,13 +384,22 @@ void WindowBackend::show_note(const std::string& note, bool lasting) {
         if (passing_until_ != 0) return;  // shown once the passing note is gone
     } else {
         passing_until_ = SDL_GetTicks64() + kPassingNoteMs;
+        passing_note_ = note;
     }
     show_title(note);
 }
 
+void WindowBackend::show_hint(const std::string& hint) {
+    hint_ = hint;
+    show_title(passing_until_ != 0 ? passing_note_ : lasting_note_);
+}
+
 void WindowBackend::show_title(const std::string& note) {
     if (!window_) return;
-    const std::string title = note.empty() ? "Faltwerk" : "Faltwerk - " + note;
+    std::string title = note.empty() ? "Faltwerk" : "Faltwerk - " + note;
+    if (!hint_.empty()) title += " \u2014 " + hint_;
+    if (title == shown_title_) return;
+    shown_title_ = title;
     SDL_SetWindowTitle(window_, title.c_str());
 }
 

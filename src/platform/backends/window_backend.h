@@ -18,6 +18,8 @@
 //   [x] sleep_ms()    SDL_Delay (the console layer pumps input around it)
 //   [x] show_note()   in the window's title, "Faltwerk - NOTE"; a passing
 //                     note for kPassingNoteMs
+//   [x] show_hint()   in the title after the name and any note,
+//                     "Faltwerk — HINT"
 //   [ ] blocking_read() nothing to do: the window is always up to date
 //   scripted_only() is false: a person can type.
 //
@@ -59,6 +61,7 @@ class WindowBackend : public Backend {
     void sleep_ms(int ms) override;
     bool scripted_only() const override { return false; }
     void show_note(const std::string& note, bool lasting) override;
+    void show_hint(const std::string& hint) override;
 
     static constexpr uint64_t kPassingNoteMs = 4000;
 
@@ -87,9 +90,12 @@ class WindowBackend : public Backend {
     std::vector<int> columns_;  // page column shown by each window column
     int surface_w_ = 0;         // the window surface's size at the last render
     int surface_h_ = 0;
-    bool drop_text_c_ = false;    // the text event that follows Ctrl+C
-    int held_breaks_ = 0;         // Control-Breaks not yet passed on
-    std::string lasting_note_;    // in the title when no passing note is
+    bool drop_text_c_ = false;  // the text event that follows Ctrl+C
+    int held_breaks_ = 0;       // Control-Breaks not yet passed on
+    std::string hint_;          // after the note in the title
+    std::string shown_title_;   // the title last set, to set it only on a change
+    std::string lasting_note_;
+    std::string passing_note_;    // in the title when no passing note is
     uint64_t passing_until_ = 0;  // when the passing note goes; 0: none shown
 
     uint32_t audio_device_ = 0;

@@ -239,6 +239,10 @@ void console_end_on_signals() {
     }
 }
 
+void console_show_hint(const std::string& hint) {
+    if (Backend* b = graphics_backend()) b->show_hint(hint);
+}
+
 uint64_t console_keys_read() {
     return keys_read;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/backends/keyscript.h"
 
@@ -38,6 +39,10 @@ void console_end_on_signals();
 // Keys the program has read so far (an extended key counts once), from the
 // script and from the keyboard.
 uint64_t console_keys_read();
+
+// Tells the backend which keys do what just now ("" for nothing special);
+// it shows this beside the screen.
+void console_show_hint(const std::string& hint);
 
 // Keys to type before any real key.
 void console_set_script(KeyScript keys);

@@ -1,0 +1,181 @@
+#include "convolve/explore.h"
+
+#include <algorithm>
+
+#include "base/layout.h"
+#include "base/menu_state.h"
+#include "base/records.h"
+#include "convolve/levels.h"
+#include "convolve/pacing.h"
+#include "convolve/run_panels.h"
+#include "convolve/slide.h"
+#include "convolve/slide_loop.h"
+#include "convolve/step.h"
+#include "platform/graphics/console.h"
+#include "platform/graphics/graphics.h"
+#include "screen/panels.h"
+
+namespace {
+
+int last_step(const run_state& r) {
+    return static_cast<int>(r.steps.size()) - 1;
+}
+
+void look_back_panels() {
+    message1(1, "Press", "Space Bar to Return", "to Main Menu");
+    message3(1, "Convolution Algorithm", display_mode_name(), "Press R to Replay");
+    fwk::console_show_hint(kLookingBackHint);
+}
+
+// A level key while looking back: the step shown is drawn again at once at
+// the new level (there is no next step to wait for). Returns false for any
+// other key.
+bool level_key(run_state& r, int pressed) {
+    qv_enum3 level;
+    switch (pressed) {
+        case 'K':
+        case 'k':
+            level = QV_ROOKIE;
+            break;
+        case 'N':
+        case 'n':
+            level = QV_NOVICE;
+            break;
+        case 'I':
+        case 'i':
+            level = QV_INTER;
+            break;
+        case 'A':
+        case 'a':
+            level = QV_ADVANCED;
+            break;
+        default:
+            return false;
+    }
+    display_level = level;
+    user_set_level = true;
+    if (level == QV_ROOKIE) check_display_level(1);
+    show_step(r, r.at);
+    return true;
+}
+
+}  // namespace
+
+int read_run_key() {
+    const int c = getch();
+    if (c == 0) return kExtendedKey + getch();
+    return static_cast<signed char>(c);
+}
+
+bool is_move_key(int pressed) {
+    switch (pressed) {
+        case kKeyLeft:
+        case kKeyRight:
+        case kKeyHome:
+        case kKeyEnd:
+        case kKeyPageUp:
+        case kKeyPageDown:
+            return true;
+        default:
+            return false;
+    }
+}
+
+int move_target(int pressed, int at, int last, const std::vector<int>& breakpoints) {
+    int to = at;
+    switch (pressed) {
+        case kKeyLeft:
+            to = at - 1;
+            break;
+        case kKeyRight:
+            to = at + 1;
+            break;
+        case kKeyHome:
+            to = 1;
+            break;
+        case kKeyEnd:
+            to = last;
+            break;
+        case kKeyPageUp: {
+            const auto b = std::lower_bound(breakpoints.begin(), breakpoints.end(), at);
+            if (b != breakpoints.begin()) to = *(b - 1);
+            break;
+        }
+        case kKeyPageDown: {
+            const auto b = std::upper_bound(breakpoints.begin(), breakpoints.end(), at);
+            if (b != breakpoints.end()) to = *b;
+            break;
+        }
+        default:
+            break;
+    }
+    return std::clamp(to, 1, std::max(last, 1));
+}
+
+void move_in_slide(run_state& r, int pressed) {
+    if (!display_pause || single_step) {
+        display_pause = true;
+        single_step = false;
+        update_message();
+    }
+    const int to = move_target(pressed, r.at, last_step(r), r.breakpoints);
+    if (to != r.at) show_step(r, to);
+    r.held_at_end = r.at == last_step(r);
+}
+
+bool look_back(run_state& r, int pressed) {
+    const int last = last_step(r);
+    // The final screen left h as defined and page 0 shown: h is flipped
+    // again, and the step is drawn on page 1.
+    flip_it();
+    r.h_at = 2 * max_x;
+    apage = 1;
+    vpage = 0;
+    setactivepage(apage);
+    setvisualpage(vpage);
+    r.finished = true;
+    r.cursor_at = -1;
+    r.old_display_level = QV_NO_LEVEL;  // everything around the windows anew
+    display_pause = true;
+    single_step = false;
+    show_step(r, move_target(pressed, last + 1, last, r.breakpoints));
+
+    for (;;) {
+        look_back_panels();
+        const int c = read_run_key();
+        if (is_move_key(c)) {
+            const int to = move_target(c, r.at, last, r.breakpoints);
+            if (to != r.at) show_step(r, to);
+            continue;
+        }
+        if (level_key(r, c) || pace_key(r, c)) continue;
+        switch (c) {
+            case 'S':
+            case 's':
+                if (r.at < last) show_step(r, r.at + 1);
+                continue;
+            case 'P':
+            case 'p':
+                continue;  // it is paused already
+            case 'R':
+            case 'r':
+                if (r.at == last) show_step(r, 1);
+                display_pause = false;
+                single_step = false;
+                r.held_at_end = false;
+                r.quit = 0;
+                update_message();
+                run_slide(r);
+                return true;
+            default:
+                break;
+        }
+        // Back to the final screen: window 3 as the run left it, on page 0.
+        apage = 0;
+        vpage = 1;
+        r.finished = false;
+        show_step(r, last);
+        fwk::console_show_hint("");
+        return false;
+    }
+}

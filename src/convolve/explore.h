@@ -1,0 +1,43 @@
+// Moving in time through a run: while the slide is paused, and on the final
+// screen, the arrow keys step t back and forth, Page Up and Page Down go to
+// the breakpoints (where the Rookie level pauses), Home and End to the first
+// and the last step. Every step reached is drawn as the slide draws it.
+#pragma once
+
+#include <vector>
+
+#include "convolve/run_state.h"
+
+// Keys as the run reads them: a character code as qv_getkey gives it, an
+// extended key as kExtendedKey plus its scan code.
+constexpr int kExtendedKey = 0x100;
+constexpr int kKeyHome = kExtendedKey + 71;
+constexpr int kKeyPageUp = kExtendedKey + 73;
+constexpr int kKeyLeft = kExtendedKey + 75;
+constexpr int kKeyRight = kExtendedKey + 77;
+constexpr int kKeyEnd = kExtendedKey + 79;
+constexpr int kKeyPageDown = kExtendedKey + 81;
+
+// One key, an extended key read whole.
+int read_run_key();
+
+bool is_move_key(int pressed);
+
+// The step a move key leads to from step at, within steps 1 ... last;
+// breakpoints ascending. A move past either end stops there; Page Up or Page
+// Down with no breakpoint that way stays at at. From at = last + 1 (the
+// finished run) every key leads into the run.
+int move_target(int pressed, int at, int last, const std::vector<int>& breakpoints);
+
+// A move key during the slide: the slide pauses (if it ran) and shows the
+// step the key leads to.
+void move_in_slide(run_state& r, int pressed);
+
+// On the final screen, a move key takes the student back into the finished
+// run, with the rest of y in dark grey. There the move keys, S (a step
+// forward), the level keys and + and - work as in a paused slide; R replays
+// the slide from the step shown (from the first step when at the last) and
+// returns true once the slide has ended again or was aborted. Any other key
+// puts window 3 back as the run left it and returns false: the final screen
+// and the main menu follow.
+bool look_back(run_state& r, int pressed);
