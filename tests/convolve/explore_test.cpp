@@ -1,0 +1,350 @@
+// Moving in time through a run: a step reached by the move keys looks exactly
+// like the same step reached by the slide, Page Up and Page Down find the
+// Rookie level's pauses, and the finished run can be looked at again.
+#include "convolve/explore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/layout.h"
+#include "base/menu_state.h"
+#include "base/records.h"
+#include "convolve/convolve.h"
+#include "convolve/run_fixture.h"
+#include "convolve/run_panels.h"
+#include "convolve/step.h"
+#include "platform/graphics/console.h"
+#include "platform/graphics/graphics.h"
+#include "support/test_support.h"
+
+namespace {
+
+using namespace run_fixture;
+
+struct Pair {
+    const char* what;
+    void (*define)();
+};
+
+void rect_and_rect() {
+    fwk_test::start();
+    unit_pulse(QV_X);
+    unit_pulse(QV_H);
+}
+
+void pulse_and_exponential() {
+    fwk_test::start({FWK_EXAMPLES_DIR "/pulse_and_exponential.fwk"});
+}
+
+// Impulses in both: y has impulses and jumps, which the explained levels draw
+// partly on one page only.
+void impulses_in_both() {
+    fwk_test::start();
+    define(QV_X, {-2, 0, -0.5, 0, -0.5, 0.6, 0, 0.6, 0, 0, 2, 0}, {0, 1, 0.5, 0.4});
+    define(QV_H, {-2, 0, -0.25, 0, 0, 0.8, 0.25, 0, 2, 0}, {0.1, 0.8});
+}
+
+const Pair kPairs[] = {{"rect * rect", rect_and_rect},
+                       {"pulse and exponential", pulse_and_exponential},
+                       {"impulses in both", impulses_in_both}};
+const qv_enum3 kLevels[] = {QV_ROOKIE, QV_NOVICE, QV_INTER, QV_ADVANCED};
+
+std::string repeat(const std::string& keys, int times) {
+    std::string s;
+    for (int i = 0; i < times; ++i) s += keys;
+    return s;
+}
+
+// S as the slide needs it: later keys held back until the step is made.
+std::string steps(int times) {
+    return repeat("s<poll 3>", times);
+}
+
+struct Seen {
+    std::vector<uint8_t> screen;
+    run_state r;
+};
+
+// The slide of a pair at a level, driven by keys and then (with abort)
+// aborted; the screen is the one shown when the abort confirmation waits, or
+// when the slide ended on its own.
+Seen slide(const Pair& pair, qv_enum3 level, const std::string& keys, bool abort = true) {
+    pair.define();
+    display_level = level;
+    user_set_level = true;
+    Seen seen;
+    // K keeps Rookie when it warns of a busy function.
+    const bool warns = level == QV_ROOKIE && (st.vertices >= 10 || sl.vertices >= 10);
+    fwk_test::set_keys(warns ? "k" : "");
+    prepare_slide(seen.r);
+    fwk_test::set_keys(keys + (abort ? "<esc><esc>" : ""));
+    // Every key read shows the screen; the last one, the abort's, counts.
+    fwk_test::backend().set_key_wait_hook([&](const uint8_t* shown) {
+        seen.screen.assign(shown, shown + kScreenWidth * kScreenHeight);
+    });
+    run_slide(seen.r);
+    fwk_test::backend().set_key_wait_hook(nullptr);
+    if (seen.r.abort_operation == 0) seen.screen = copy_page(vpage);
+    return seen;
+}
+
+int last_step(const run_state& r) {
+    return static_cast<int>(r.steps.size()) - 1;
+}
+
+TEST(Explore, AStepReachedByMovesIsTheStepTheSlideDrew) {
+    for (const Pair& pair : kPairs) {
+        for (const qv_enum3 level : kLevels) {
+            SCOPED_TRACE(std::string(pair.what) + ", level " + std::to_string(level));
+            // P stops the slide after its first step; S, S, S make steps 2 to 4.
+            const Seen forward = slide(pair, level, "p<poll 3>" + steps(3));
+            ASSERT_EQ(forward.r.at, 4);
+            const Seen back_and_forth =
+                slide(pair, level, "p<poll 3>" + steps(3) + "<left><right>");
+            ASSERT_EQ(back_and_forth.r.at, 4);
+            EXPECT_EQ(differing(forward.screen, back_and_forth.screen, 0, 0, max_x - 1, max_y), 0);
+
+            // Home, then n steps forward: step 1 + n of the slide.
+            const int last = last_step(forward.r);
+            for (const int n : {0, 6, last - 1}) {
+                SCOPED_TRACE("n = " + std::to_string(n));
+                const Seen slid = slide(pair, level, "p<poll 3>" + steps(n));
+                ASSERT_EQ(slid.r.at, 1 + n);
+                const Seen moved =
+                    slide(pair, level, "p<poll 3>" + steps(3) + "<home>" + repeat("<right>", n));
+                ASSERT_EQ(moved.r.at, 1 + n);
+                // At the last step the slide ends by itself, running, while
+                // the moves leave it paused there: only the panels differ.
+                const int bottom = n == last - 1 ? bot_3 : max_y;
+                EXPECT_EQ(differing(slid.screen, moved.screen, 0, 0, max_x - 1, bottom), 0);
+            }
+        }
+    }
+}
+
+TEST(Explore, PageUpAndPageDownLandOnTheRookiePauses) {
+    const struct {
+        const char* what;
+        void (*define)();
+    } pairs[] = {
+        {"rect * rect", rect_and_rect},
+        {"rect * triangle",
+         [] {
+             fwk_test::start();
+             unit_pulse(QV_X);
+             define(QV_H, {-2, 0, -0.5, 0, 0, 1, 0.5, 0, 2, 0});
+         }},
+        {"impulses with an echo * rect",
+         [] {
+             fwk_test::start();
+             define(QV_X, {}, {0, 1, 0.5, 0.4});
+             define(QV_H, {-2, 0, -0.25, 0, -0.25, 0.8, 0.25, 0.8, 0.25, 0, 2, 0});
+         }},
+    };
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.what);
+        // Where a Rookie slide really pauses.
+        const Pair p{pair.what, pair.define};
+        std::vector<int> pauses;
+        {
+            pair.define();
+            display_level = QV_ROOKIE;
+            run_state r;
+            prepare_slide(r);
+            while (r.at < last_step(r)) {
+                display_pause = false;
+                slide_step(r);
+                if (display_pause) pauses.push_back(r.at);
+            }
+        }
+        const int count = static_cast<int>(pauses.size());
+        ASSERT_GE(count, 2);
+        ASSERT_GT(pauses.front(), 1);
+
+        // At Novice, from the first step: Page Down k times; past the last
+        // pause it stays there.
+        for (int k = 1; k <= count + 1; ++k) {
+            const Seen down = slide(p, QV_NOVICE, "p" + repeat("<pgdn>", k));
+            EXPECT_EQ(down.r.at, pauses[std::min(k, count) - 1]) << "Page Down x " << k;
+        }
+        // From the last step: Page Up k times; before the first pause it stays.
+        for (int k = 1; k <= count + 1; ++k) {
+            const Seen up = slide(p, QV_NOVICE, "p<end>" + repeat("<pgup>", k));
+            EXPECT_EQ(up.r.at, pauses[std::max(count - k, 0)]) << "Page Up x " << k;
+        }
+    }
+}
+
+TEST(Explore, MovesStopAtTheEnds) {
+    const int kHeld = 1000;
+    const Seen left = slide(kPairs[0], QV_NOVICE, "p" + repeat("<left>", kHeld));
+    EXPECT_EQ(left.r.at, 1);
+    EXPECT_EQ(left.r.abort_operation, 1);
+    const Seen right = slide(kPairs[0], QV_NOVICE, "p" + repeat("<right>", kHeld));
+    EXPECT_EQ(right.r.at, last_step(right.r));
+    EXPECT_EQ(right.r.abort_operation, 1);  // still paused at the end, not over
+    // Moves with nowhere to go: Home at the first step, End at the last.
+    const Seen home = slide(kPairs[0], QV_NOVICE, "p<home><home><left>");
+    EXPECT_EQ(home.r.at, 1);
+
+    // The pure rule, from a step and from beyond the end (the final screen).
+    const std::vector<int> breakpoints = {5, 9};
+    const struct {
+        int key, at, to;
+    } cases[] = {
+        {kKeyLeft, 1, 1},     {kKeyRight, 12, 12},    {kKeyLeft, 13, 12},
+        {kKeyRight, 13, 12},  {kKeyHome, 13, 1},      {kKeyEnd, 3, 12},
+        {kKeyPageUp, 13, 9},  {kKeyPageUp, 9, 5},     {kKeyPageUp, 5, 5},
+        {kKeyPageUp, 6, 5},   {kKeyPageDown, 13, 12}, {kKeyPageDown, 9, 9},
+        {kKeyPageDown, 5, 9}, {kKeyPageDown, 1, 5},   {'x', 7, 7},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(move_target(c.key, c.at, 12, breakpoints), c.to) << c.key << " from " << c.at;
+}
+
+TEST(Explore, ARunningSlidePausesForAMoveAndResumesFromThere) {
+    // Left while the slide runs: paused one step back, the hint says so.
+    Seen seen = slide(kPairs[0], QV_NOVICE, "<poll 40><left>");
+    EXPECT_TRUE(display_pause);
+    const int at = seen.r.at;
+    EXPECT_GT(at, 2);
+    EXPECT_EQ(fwk_test::backend().hint(),
+              "paused: \u2190 \u2192 step, PgUp PgDn breakpoints, Home End");
+
+    // R from a step moved to runs the slide to its end.
+    Seen resumed =
+        slide(kPairs[0], QV_NOVICE, "p<poll 3>" + steps(5) + "<left><left><poll 3>r", false);
+    EXPECT_EQ(resumed.r.abort_operation, 0);
+    EXPECT_EQ(resumed.r.at, last_step(resumed.r));
+    EXPECT_EQ(fwk_test::backend().hint(), "");
+
+    // At the last step reached by End, S ends the slide.
+    Seen ended = slide(kPairs[0], QV_NOVICE, "p<end><poll 3>s", false);
+    EXPECT_EQ(ended.r.abort_operation, 0);
+}
+
+TEST(Explore, ALevelChangedWhileMovingDrawsTheNextMoveAtTheNewLevel) {
+    // Novice to step 5, A, then back to step 4: the screen of an Advanced
+    // slide at step 4.
+    const Seen advanced = slide(kPairs[1], QV_ADVANCED, "p<poll 3>" + steps(3));
+    const Seen changed = slide(kPairs[1], QV_NOVICE, "p<poll 3>" + steps(4) + "a<left>");
+    ASSERT_EQ(changed.r.at, 4);
+    EXPECT_EQ(display_level, QV_ADVANCED);
+    EXPECT_EQ(differing(advanced.screen, changed.screen, 0, 0, max_x - 1, max_y), 0);
+}
+
+// Whole runs of a pair from the first prompt, with the keys after the slide.
+struct Finished {
+    std::vector<std::vector<uint8_t>> waits;  // the screen at every key wait
+};
+
+Finished whole_run(const Pair& pair, qv_enum3 level, const std::string& keys) {
+    pair.define();
+    display_level = level;
+    user_set_level = true;
+    previous_display_menu = QV_MAIN;
+    display_menu = QV_EXECUTE;
+    Finished f;
+    fwk_test::backend().set_key_wait_hook([&](const uint8_t* shown) {
+        f.waits.emplace_back(shown, shown + kScreenWidth * kScreenHeight);
+    });
+    fwk_test::backend().clear_tones();
+    fwk_test::set_keys(keys);
+    begin_convolution();
+    fwk_test::backend().set_key_wait_hook(nullptr);
+    return f;
+}
+
+// The final screen as a run leaves it for the main menu: all but panel 3,
+// which is cleared on the way.
+bool shows_final_screen(const std::vector<uint8_t>& final_screen) {
+    const auto now = copy_page(vpage);
+    return differing(final_screen, now, 0, 0, max_x - 1, max_y) ==
+           differing(final_screen, now, MESSAGE3[0], MESSAGE3[1], max_x - 1, max_y);
+}
+
+// Where a colour lies in window 3, right of its label tab.
+fwk_test::Box colour_box(const std::vector<uint8_t>& screen, int colour) {
+    fwk_test::Box b;
+    for (int y = top_3 + 1; y < bot_3; ++y)
+        for (int x = 90; x < max_x; ++x) {
+            if (screen[y * kScreenWidth + x] != colour) continue;
+            b.left = std::min(b.left, x);
+            b.right = std::max(b.right, x);
+            b.top = std::min(b.top, y);
+            b.bottom = std::max(b.bottom, y);
+        }
+    return b;
+}
+
+TEST(Explore, TheFinishedRunCanBeLookedAtAgain) {
+    // Prompts (flip, scales, ready), the slide, "Calculation Concluded",
+    // then the final screen and the keys there.
+    const std::string to_final = "  <idle> <idle> ";
+    const Finished plain = whole_run(kPairs[0], QV_NOVICE, to_final + " ");
+    ASSERT_EQ(display_menu, QV_MAIN);
+    const std::vector<uint8_t>& final_screen = plain.waits.back();
+
+    const Finished looked = whole_run(kPairs[0], QV_NOVICE, to_final + "<home><pgdn><pgdn><end> ");
+    ASSERT_EQ(display_menu, QV_MAIN);
+    ASSERT_EQ(looked.waits.size(), plain.waits.size() + 4);
+    // At the first step all of y lies ahead of t, in dark grey.
+    const auto& home = looked.waits[plain.waits.size()];
+    EXPECT_GT(colour_box(home, 8).right - colour_box(home, 8).left, 400);
+    EXPECT_LT(colour_box(home, 14).right, colour_box(home, 14).left);  // no yellow
+    // Two breakpoints on, at t = 0: yellow up to t, grey after it.
+    const auto& middle = looked.waits[plain.waits.size() + 2];
+    const fwk_test::Box yellow = colour_box(middle, 14), grey = colour_box(middle, 8);
+    EXPECT_GT(yellow.right - yellow.left, 100);
+    EXPECT_GT(grey.right - grey.left, 100);
+    EXPECT_LE(yellow.right, grey.left + 3);  // the cursor may reach over t
+    // End: all of y yellow again; Space: the final screen exactly as it was.
+    const auto& end = looked.waits[plain.waits.size() + 3];
+    EXPECT_LT(colour_box(end, 8).right, colour_box(end, 8).left);  // no grey
+    EXPECT_TRUE(shows_final_screen(final_screen));
+
+    EXPECT_EQ(fwk_test::backend().hint(), "");
+
+    // R replays the slide from the step shown and the run ends again.
+    const Finished replayed = whole_run(kPairs[0], QV_NOVICE, to_final + "<left><left>r<idle>  ");
+    ASSERT_EQ(display_menu, QV_MAIN);
+    // Two prompts before the slide, and the final screen twice.
+    EXPECT_EQ(fwk_test::backend().sounds(2000, 75), 4u);
+    EXPECT_TRUE(shows_final_screen(final_screen));
+
+    // Any other key on the final screen, or while looking back, is the way out.
+    for (const char* keys : {"q", "<left>q", "<left><esc>", "<up>"}) {
+        whole_run(kPairs[0], QV_NOVICE, to_final + keys);
+        EXPECT_EQ(display_menu, QV_MAIN) << keys;
+        EXPECT_TRUE(fwk::console_script_empty()) << keys;
+        EXPECT_TRUE(shows_final_screen(final_screen)) << keys;
+    }
+}
+
+TEST(Explore, TheHintNamesTheKeysOfEachState) {
+    std::vector<std::string> hints;
+    pulse_and_exponential();
+    display_level = QV_NOVICE;
+    user_set_level = true;
+    previous_display_menu = QV_MAIN;
+    display_menu = QV_EXECUTE;
+    fwk_test::backend().set_key_wait_hook(
+        [&](const uint8_t*) { hints.push_back(fwk_test::backend().hint()); });
+    fwk_test::set_keys("  <idle> <poll 5>p<poll 3><esc> <poll 3>r<idle> <left><esc>");
+    begin_convolution();
+    fwk_test::backend().set_key_wait_hook(nullptr);
+    // Every key read: three prompts, P read while the slide runs, Escape
+    // read while it is paused, the abort confirmation and R, then
+    // "Calculation Concluded", the final screen and the look back.
+    const std::string paused = kPausedHint;
+    const std::vector<std::string> expected = {
+        "", "", "", "", paused, paused, paused, "", kFinishedHint, kLookingBackHint,
+    };
+    EXPECT_EQ(hints, expected);
+    EXPECT_EQ(fwk_test::backend().hint(), "");
+}
+
+}  // namespace
