@@ -318,8 +318,9 @@ TEST(Program, MissingFunctionFilesAreReportedAndStartupGoesOn) {
 // The reference screenshots, compared pixel for pixel: the information
 // screen, the menus, the invalid-key panel, the windows with both functions
 // in time and frequency wording, a step of the convolution run at each level
-// (and a Rookie breakpoint pause), the final result of a run, the define and
-// Move or Swap menus, each shape's screen and the axis screen.
+// (and a Rookie breakpoint pause), the final result of a run and a look back
+// into it, the define and Move or Swap menus, each shape's screen and the axis
+// screen.
 struct GoldenRun {
     std::vector<std::string> args;
     std::vector<std::pair<int, const char*>> shots;  // snapshot number, reference
@@ -359,6 +360,10 @@ TEST(Program, GoldenScreens) {
          {{5, "slide_advanced.png"}}},
         {{"--keys", "  <idle> <idle>  qq", "-dn", "-me", examples + "/pulse_and_exponential.fwk"},
          {{5, "final_result.png"}}},
+        // Back in the finished run: Home, then two breakpoints on (t = 0).
+        {{"--keys", "  <idle> <idle> <home><pgdn><pgdn> qq", "-dn", "-me",
+          examples + "/rectangular_pulse.fwk"},
+         {{8, "final_looking_back.png"}}},
         {{"--keys", "m<esc><esc>qq", "-md", examples + "/pulse_and_exponential.fwk"},
          {{1, "define_menu.png"}, {2, "move_or_swap_menu.png"}}},
         {{"--keys", "sxi<esc>sxr<esc>sxt<esc>sxu<esc>sxl<esc>sxe<esc>sxs<esc><esc>qq", "-md",
