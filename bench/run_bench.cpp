@@ -1,7 +1,7 @@
 // Speed of the convolution run's slide: one step at each display level for
 // two sincs of 1280 vertices at full overlap (the most products a step can
-// form), and a whole run from the first prompt to the final screen with the
-// pacing on the virtual clock, so only the computing and drawing count.
+// form), the moves in time of a paused slide, and a whole run from the first prompt to the final
+// screen with the pacing on the virtual clock, so only the computing and drawing count.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -15,6 +15,7 @@
 #include "bench_support.h"
 #include "convolve/convolve.h"
 #include "convolve/core.h"
+#include "convolve/explore.h"
 #include "convolve/levels.h"
 #include "convolve/slide.h"
 #include "convolve/slide_loop.h"
@@ -43,39 +44,78 @@ void keys(const std::string& script) {
     fwk::console_set_script(std::move(tokens));
 }
 
-// The step at n = 2·max_x (t = 0), where the two supports overlap fully. The
-// move of h is undone after each step so every iteration draws the same step.
-void BM_SlideStep(benchmark::State& state) {
+// The two sincs ready to slide at a level, and the index of the step at
+// n = 2·max_x (t = 0), where the two supports overlap fully.
+int sincs_at_full_overlap(run_state& r, qv_enum3 level) {
     two_sincs();
     sample_functions();
     flip_it();
-    run_state r;
     support_bounds(r.bounds);
     scaling_pass(r.bounds, nullptr, nullptr);
-    display_level = static_cast<qv_enum3>(state.range(0));
+    display_level = level;
     user_set_level = false;  // no warning for Rookie
     set_up_slide(r);
-    display_level = static_cast<qv_enum3>(state.range(0));
-    const int target = 2 * max_x - 1;
-    slide_it(target - r.n);
-    r.n = target;
-    r.step_size = 1;
+    display_level = level;
     level_change_redraw(r);
+    int k = 0;
+    while (r.steps[k].n < 2 * max_x) ++k;
+    return k;
+}
+
+// Puts the run back at step k without drawing, so that every iteration
+// draws the same thing.
+void back_to(run_state& r, int k) {
+    slide_it(r.steps[k].n - r.h_at);
+    r.h_at = r.steps[k].n;
+    r.at = k;
+    boundary = 0;
+    display_pause = true;
+}
+
+// One step of the slide, to t = 0.
+void BM_SlideStep(benchmark::State& state) {
+    run_state r;
+    const int k = sincs_at_full_overlap(r, static_cast<qv_enum3>(state.range(0)));
+    back_to(r, k - 1);
     int products = 0;
     for (auto _ : state) {
         slide_step(r);
         products = sum_kmax(r.bounds, r.n) - sum_kmin(r.bounds, r.n);
-        slide_it(-1);
-        r.n -= 1;
-        r.step_size = 1;
-        boundary = 0;
-        display_pause = false;
+        back_to(r, k - 1);
     }
     state.counters["products"] = products;
 }
 BENCHMARK(BM_SlideStep)
     ->ArgName("level")
     ->DenseRange(QV_ROOKIE, QV_ADVANCED)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+
+// A move key in a paused slide, as the key is handled: the step it leads to
+// drawn afresh and the pages swapped. Left from the last step is the longest
+// single step (window 3 is drawn again through almost every step of the
+// slide); End from the first step is the longest jump; Page Up from the last
+// step goes to the last breakpoint.
+void BM_Move(benchmark::State& state) {
+    run_state r;
+    sincs_at_full_overlap(r, static_cast<qv_enum3>(state.range(0)));
+    const int last = static_cast<int>(r.steps.size()) - 1;
+    const int key = static_cast<int>(state.range(1));
+    const int from = key == kKeyEnd ? 1 : last;
+    back_to(r, from);
+    for (auto _ : state) {
+        move_in_slide(r, key);
+        state.PauseTiming();
+        back_to(r, from);
+        state.ResumeTiming();
+    }
+    state.counters["steps"] = last;
+}
+BENCHMARK(BM_Move)
+    ->ArgNames({"level", "key"})
+    ->ArgsProduct({benchmark::CreateDenseRange(QV_ROOKIE, QV_ADVANCED, 1),
+                   {kKeyLeft, kKeyEnd, kKeyPageUp}})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);
