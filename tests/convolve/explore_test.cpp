@@ -316,10 +316,13 @@ TEST(Explore, TheFinishedRunCanBeLookedAtAgain) {
     EXPECT_TRUE(shows_final_screen(final_screen));
 
     // Any other key on the final screen, or while looking back, is the way out.
-    for (const char* keys : {"q", "<left>q", "<left><esc>", "<up>"}) {
+    for (const char* keys : {"q", "<left>q", "<left><esc>", "<up>", "<left><f1>"}) {
         whole_run(kPairs[0], QV_NOVICE, to_final + keys);
         EXPECT_EQ(display_menu, QV_MAIN) << keys;
+        // No half of an extended key is left for the main menu (Up's scan
+        // code would be read there as H).
         EXPECT_TRUE(fwk::console_script_empty()) << keys;
+        EXPECT_EQ(kbhit(), 0) << keys;
         EXPECT_TRUE(shows_final_screen(final_screen)) << keys;
     }
 }
@@ -345,6 +348,21 @@ TEST(Explore, TheHintNamesTheKeysOfEachState) {
     };
     EXPECT_EQ(hints, expected);
     EXPECT_EQ(fwk_test::backend().hint(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Explore, ControlBreakWhileMovingEndsTheProgramAsAnywhere) {
+    for (const char* keys : {"  <idle> <poll 20>p<left><left><pgup><break>q",
+                             "  <idle> <idle> <left><home><pgdn><break>q"}) {
+        const auto r = fwk_test::run_program({"--headless", "--keys", keys, "-dn", "-me",
+                                              FWK_EXAMPLES_DIR "/rectangular_pulse.fwk"});
+        EXPECT_EQ(r.status, 1) << keys;
+        EXPECT_EQ(r.out, "\n\nFatal Error in program: Faltwerk\nUser pressed Control-Break\n")
+            << keys;
+    }
 }
 
 }  // namespace
