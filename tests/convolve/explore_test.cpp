@@ -366,3 +366,36 @@ TEST(Explore, ControlBreakWhileMovingEndsTheProgramAsAnywhere) {
 }
 
 }  // namespace
+
+namespace {
+
+// An impulse of y is drawn where its step is, even when the level changed
+// to a barer one and back in between: coming back to Novice draws no arrow
+// of an earlier step again at the new place.
+TEST(Explore, AnImpulseOfYIsNotDrawnAgainAfterALevelChange) {
+    impulses_in_both();
+    display_level = QV_NOVICE;
+    user_set_level = true;
+    run_state r;
+    prepare_slide(r);
+    int k = 1;
+    while (r.steps[k].iisum == 0) ++k;
+    ASSERT_GT(r.steps[k].iisum, 0.5);
+    // The slide to the impulse at Novice, ten steps at Intermediate, then
+    // one more at Novice.
+    fwk_test::set_keys("p<poll 3>" + steps(k - 1) + "i" + steps(10) + "n" + steps(1) +
+                       "<esc><esc>");
+    run_slide(r);
+    ASSERT_EQ(r.at, k + 11);
+    ASSERT_EQ(display_level, QV_NOVICE);
+    const int column = r.steps[r.at].t_index - 1;
+    EXPECT_LT(fwk_test::count_colour(vpage, column, top_3 + 4, column, x_axis_3 - 1, 14), 10);
+    // The impulse itself is still there, at its own column (on the page its
+    // step went to).
+    const int own = r.steps[k].t_index;
+    EXPECT_GT(std::max(fwk_test::count_colour(0, own, top_3 + 4, own, x_axis_3 - 1, 14),
+                       fwk_test::count_colour(1, own, top_3 + 4, own, x_axis_3 - 1, 14)),
+              30);
+}
+
+}  // namespace
