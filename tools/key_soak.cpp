@@ -1,12 +1,13 @@
 // Key soak: runs Faltwerk headless (built with the sanitizers) again and
 // again with random key scripts that reach every screen (menus, shapes, the
 // freehand editor, the file dialogs with names, the run at every level with
-// + and - and pauses), random start options and example files, some runs
-// recording what they show, until the program has read the asked number of
-// keys. A run fails on a sanitizer report, a crash, a hang, a status other
-// than 0, 1 (Control-Break) and 3 (script ended), or a recording it could
-// not write; the seed, the options and the script are printed so that the
-// run can be repeated.
+// + and - and pauses, moves back and forth in a paused slide and looking
+// back into a finished one), random start options and example files, some
+// runs recording what they show, until the program has read the asked
+// number of keys. A run fails on a sanitizer report, a crash, a hang, a
+// status other than 0, 1 (Control-Break) and 3 (script ended), or a
+// recording it could not write; the seed, the options and the script are
+// printed so that the run can be repeated.
 //
 // Usage: key_soak FALTWERK EXAMPLES_DIR KEYS [JOBS [SEED]]
 #include <fcntl.h>
@@ -56,6 +57,19 @@ std::vector<Choice> choices(const std::vector<std::string>& examples) {
         {3, {"<idle>"}},
         {3, {"<poll 1>", "<poll 5>", "<poll 20>", "<poll 60>"}},
         {4, {"soak1.fwk", "soak2", "saved.fwk", "no/such/folder/x.fwk", "."}},
+        // Short bursts that pause a slide and move through it; that start a
+        // run from the main menu and move in its slide (the <idle> lets the
+        // scaling pass before the space that starts the slide); and that let
+        // a slide run to its end (R, then each <idle> until a key is read:
+        // "Calculation Concluded", then the final screen) to look back into
+        // it and replay. A paused slide only polls, so an <idle> there would
+        // end the run.
+        {14,
+         {"p<left><left><left>", "s<pgup><pgdn>", "<home><right><right><end>",
+          "p<pgdn><pgdn><left>r", "<end><left>s", "p<end><pgup>a<right>r", "s<home>k<pgdn>s",
+          "e  <idle> p<left><home><right>", "e  <idle> <pgdn>s<left>r",
+          "r<idle> <idle><left><home><pgdn>r", "r<idle> <idle><end>s<left>i+<home>r",
+          "r<idle> <idle><pgup>n<right><esc>"}},
     };
     std::vector<std::string> names;
     for (const std::string& e : examples) names.push_back(e);

@@ -315,9 +315,16 @@ TEST(Run, WholeRunsOfTheProgramFromTheCommandLine) {
     }
 }
 
-TEST(Run, HelpNamesThePaceKeys) {
+// --help names the keys of the slide that no panel shows: the pace, and
+// moving in time through a paused or finished run.
+TEST(Run, HelpNamesTheSlideKeys) {
     const auto r = fwk_test::run_program({"--help"});
-    EXPECT_NE(r.out.find("+ and - make it twice as fast or twice as slow"), std::string::npos);
+    for (const char* phrase :
+         {"+ and - make it twice as fast or twice as slow",
+          "Left and Right step\n  back and forth in t",
+          "PgUp and PgDn go to the previous or next breakpoint",
+          "Home and End to the first or last step", "R on the final screen replays"})
+        EXPECT_NE(r.out.find(phrase), std::string::npos) << phrase;
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 // program's pictures pixel for pixel (the reviewed goldens, and snapshots
 // the native binary takes of the same keys), saved files must download with
 // the bytes the desktop program writes and survive a reload, uploads must be
-// stored under a safe name and read (or refused with a panel), and the end
-// of the program must be said on the page.
+// stored under a safe name and read (or refused with a panel), a paused
+// run must name its keys under the canvas, and the end of the program must
+// be said on the page.
 //
 // Usage: node browser_test.mjs SITE FALTWERK GOLDEN_DIR EXAMPLES_DIR
 // Exit status 0 when every check passed, 1 when one failed, 77 (skipped)
@@ -210,6 +211,37 @@ const tests = {
     console.log(`  (${report})`);
     check(ratio > 0.97 && ratio < 1.08, 'the slide keeps its pace in the browser');
     await paced.close();
+  },
+
+  async 'a paused run names its keys under the canvas and moves in time'() {
+    // Paused after a few steps, Home and Right show the first step and the
+    // next as the native program shows them, wherever the pause fell.
+    const args = ['-dn', '-me', path.join(examplesDir, 'pulse_and_exponential.fwk')];
+    const first = nativeScreen('  <idle> <poll 20>p<home>', args);
+    const second = nativeScreen('  <idle> <poll 20>p<home><right>', args);
+    check(!fs.readFileSync(path.join(expectedDir, first.name))
+      .equals(fs.readFileSync(path.join(expectedDir, second.name))), 'the two steps look different');
+    const hintShows = (text) => window.faltwerk.hint === text
+      && document.getElementById('hint').textContent === text;
+    const paused = 'paused: \u2190 \u2192 step, PgUp PgDn breakpoints, Home End';
+
+    const ctx = await context();
+    const page = await start(ctx, ['-dn', '-me', 'examples/pulse_and_exponential.fwk']);
+    await type(page, [' ', ' ']);
+    await type(page, [' '], { settle: false });
+    await sleep(300);
+    // The slide polls the keyboard: its keys are taken without a key wait.
+    await type(page, ['p'], { settle: false });
+    check(await waitFor(page, hintShows, 'the paused hint', paused),
+      'P: window.faltwerk.hint and #hint name the keys that move in time');
+    await type(page, ['Home'], { settle: false });
+    await expectScreen(page, first.name, 'Home in the paused slide');
+    await type(page, ['ArrowRight'], { settle: false });
+    await expectScreen(page, second.name, 'Right, one step on');
+    check(await page.evaluate(hintShows, paused), 'the hint stays while the slide is paused');
+    await type(page, ['r'], { settle: false });
+    check(await waitFor(page, hintShows, 'the hint to go', ''), 'R resumes the slide and the hint goes');
+    await ctx.close();
   },
 
   async 'a saved file downloads as the desktop writes it and survives a reload'() {

@@ -9,7 +9,10 @@
 #           panel after an invalid key, F12's picture and a Shift+F12
 #           recording with their titles, a standard shape defined by keys, a
 #           function drawn freehand and saved through the file menu,
-#           quitting with Q Q; closing the window.
+#           quitting with Q Q; closing the window; a convolution run whose
+#           title names the keys that move in time while the slide is
+#           paused, on the final screen and while looking back, and is
+#           plain again once the slide runs on or the run is left.
 # KEY_PROBE window_key_probe (built beside this script): the test card's
 #           colours, crisp 4:3 scaling and letterboxing at several window
 #           sizes, every key mapping, the tone; full screen with F11 when a
@@ -24,6 +27,7 @@ set -u
 FWK=${1:?usage: run_window_test.sh FALTWERK [KEY_PROBE [WM_CLOSE]]}
 PROBE=${2:-}
 WM_CLOSE=${3:-}
+EXAMPLES=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../examples" && pwd)
 
 SCREEN_W=1280
 SCREEN_H=1024
@@ -565,6 +569,51 @@ program_test() {
         grep -q "Faltwerk has terminated" "$tmp/faltwerk.out"
 }
 
+# The titles of a run, as the window shows them beside the name.
+PAUSED_TITLE="Faltwerk — paused: ← → step, PgUp PgDn breakpoints, Home End"
+FINISHED_TITLE="Faltwerk — finished: ← → PgUp PgDn Home End look back, Space main menu"
+LOOKING_BACK_TITLE="Faltwerk — looking back: ← → step, PgUp PgDn breakpoints, Home End, R replay, Space main menu"
+
+run_test() {
+    echo "# a convolution run: the title names the keys that move in time"
+    # The key script leads to "Ready to Start"; the real keys wait behind it.
+    start faltwerk-run "$FWK" --keys "  <idle>" -dn -me "$EXAMPLES/pulse_and_exponential.fwk"
+    local pid=$PID
+    if ! find_window "$pid"; then
+        fail "run: no window (see $tmp/faltwerk-run.err)"
+        finish "$pid" 1
+        return
+    fi
+    STEP=run-slide
+    xdotool key space
+    sleep 0.3
+    xdotool key p
+    check "run: P shows the paused hint in the title" wait_title "$PAUSED_TITLE" 5
+    xdotool key Left
+    sleep 0.2
+    xdotool key r
+    check "run: R after a move takes the hint away" wait_title "Faltwerk" 5
+    # End pauses the running slide at its last step; R there ends the run.
+    xdotool key End
+    check "run: End in the running slide pauses it" wait_title "$PAUSED_TITLE" 5
+    xdotool key r
+    check "run: at \"Calculation Concluded\" the title is plain" wait_title "Faltwerk" 5
+    STEP=run-final
+    xdotool key space
+    check "run: the final screen names the keys that look back" wait_title "$FINISHED_TITLE" 5
+    xdotool key Home
+    check "run: Home on the final screen looks back" wait_title "$LOOKING_BACK_TITLE" 5
+    STEP=run-main-menu
+    xdotool key space
+    check "run: Space leaves for the main menu with a plain title" wait_title "Faltwerk" 5
+    check "run: the main menu's box is shown" wait_page 320 280 "$BLUE" 5
+    xdotool key q
+    sleep 0.5
+    xdotool key q
+    finish "$pid" 10
+    check "run: Q Q ends with status 0 (got $STATUS)" test "$STATUS" -eq 0
+}
+
 close_test() {
     echo "# closing the window"
     start faltwerk-close "$FWK"
@@ -595,6 +644,7 @@ else
     fullscreen_test
 fi
 program_test
+run_test
 if [[ -n $WM_CLOSE ]]; then close_test; else skip "window close: wm_close not given"; fi
 
 if ((failures == 0)); then

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 
@@ -42,6 +43,22 @@ void default_window_size(int usable_w, int usable_h, int* w, int* h) {
     width = std::max(width, 640);
     *w = width;
     *h = width * 3 / 4;
+}
+
+// On X11, SDL turns the title into the window's names through Xlib, which
+// converts by the C library's character type. This program never sets a
+// locale, and in the C locale a title with characters beyond ASCII (the
+// hints' arrows and dash) leaves the UTF-8 name, the one window managers
+// show, at the previous title. Such a title is therefore set under a UTF-8
+// character type, restored at once.
+void set_window_title(SDL_Window* window, const std::string& title) {
+    const bool ascii = std::all_of(title.begin(), title.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const char* current = ascii ? nullptr : std::setlocale(LC_CTYPE, nullptr);
+    const std::string previous = current ? current : "";
+    const bool switched = current && std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+    SDL_SetWindowTitle(window, title.c_str());
+    if (switched) std::setlocale(LC_CTYPE, previous.c_str());
 }
 
 // SDL falls back to drivers that draw nowhere when there is no display; a
@@ -400,7 +417,7 @@ void WindowBackend::show_title(const std::string& note) {
     if (!hint_.empty()) title += " \u2014 " + hint_;
     if (title == shown_title_) return;
     shown_title_ = title;
-    SDL_SetWindowTitle(window_, title.c_str());
+    set_window_title(window_, title);
 }
 
 void WindowBackend::wait_input(InputEvents& events, int max_ms) {
