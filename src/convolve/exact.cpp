@@ -182,7 +182,40 @@ bool same_polynomial(const double* a, const double* b) {
     return true;
 }
 
+poly bound_poly(const bound& b) {
+    return linear(b.offset, b.with_t ? 1.0 : 0.0);
+}
+
+poly polynomial(const integral_term& g) {
+    return integral(segment{0, 0, g.x0, g.x1}, segment{0, 0, g.h0, g.h1}, bound_poly(g.lower),
+                    bound_poly(g.upper));
+}
+
+terms terms_at(const std::vector<segment>& xs, const std::vector<segment>& hs,
+               const std::vector<impulse>& x_impulses, const std::vector<impulse>& h_impulses,
+               double t) {
+    terms found;
+    overlapping_pairs(xs, hs, t, [&](const segment& a, const segment& b, double, double) {
+        const bound lower = a.a >= t - b.b ? bound{a.a, false} : bound{-b.b, true};
+        const bound upper = a.b <= t - b.a ? bound{a.b, false} : bound{-b.a, true};
+        found.integrals.push_back({lower, upper, a.s0, a.s1, b.s0, b.s1});
+    });
+    auto shifted = [&](const std::vector<impulse>& impulses, const std::vector<segment>& other,
+                       bool of_x) {
+        for (const impulse& i : impulses)
+            if (const segment* s = i.area != 0 ? segment_at(other, t - i.t) : nullptr)
+                found.shifted.push_back({of_x, i.t, i.area, s->s0, s->s1});
+    };
+    shifted(x_impulses, hs, true);
+    shifted(h_impulses, xs, false);
+    return found;
+}
+
 }  // namespace
+
+terms terms_at(const function& x, const function& h, double t) {
+    return terms_at(segments_of(x), segments_of(h), x.impulses, h.impulses, t);
+}
 
 bool convolve(const function& x, const function& h, result& y, std::size_t max_pieces) {
     y = result{};
@@ -203,22 +236,10 @@ bool convolve(const function& x, const function& h, result& y, std::size_t max_p
             sum = sum + p;
             for (double c : p.c) scale = std::max(scale, std::fabs(c));
         };
-        overlapping_pairs(xs, hs, t, [&](const segment& a, const segment& b, double, double) {
-            const poly lower = a.a >= t - b.b ? constant(a.a) : linear(-b.b, 1.0);
-            const poly upper = a.b <= t - b.a ? constant(a.b) : linear(-b.a, 1.0);
-            add(integral(a, b, lower, upper));
-        });
-        // An impulse of area k at p times a segment s of the other function:
-        // k s(t - p).
-        auto shifted = [&](const std::vector<impulse>& impulses,
-                           const std::vector<segment>& other) {
-            for (const impulse& i : impulses) {
-                const segment* s = i.area != 0 ? segment_at(other, t - i.t) : nullptr;
-                if (s) add(linear(i.area * (s->s0 - s->s1 * i.t), i.area * s->s1));
-            }
-        };
-        shifted(x.impulses, hs);
-        shifted(h.impulses, xs);
+        const terms here = terms_at(xs, hs, x.impulses, h.impulses, t);
+        for (const integral_term& g : here.integrals) add(polynomial(g));
+        for (const shifted_term& g : here.shifted)
+            add(linear(g.area * (g.s0 - g.s1 * g.at), g.area * g.s1));
         // What is left of terms that cancel is rounding, not y.
         for (double& c : sum.c)
             if (std::fabs(c) <= 1e-13 * scale) c = 0.0;

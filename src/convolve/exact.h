@@ -62,6 +62,33 @@ double y_at(const function& x, const function& h, double t);
 // The value of a piece list at t (0 outside the pieces).
 double value_at(const std::vector<piece>& pieces, double t);
 
+// What y's curve is made of at t; between two breakpoints every term keeps
+// its form, so the terms at the middle of a piece describe the whole piece.
+//
+// One limit of an integral: offset, or t + offset.
+struct bound {
+    double offset;
+    bool with_t;
+};
+// The integral from lower to upper of (x0 + x1 v) (h0 + h1 (t - v)) dv: a
+// segment of x times a segment of h, flipped and shifted.
+struct integral_term {
+    bound lower, upper;
+    double x0, x1, h0, h1;
+};
+// An impulse of one function (at t = at, of area area) times a segment of the
+// other, s0 + s1 u, shifted: area (s0 + s1 (t - at)).
+struct shifted_term {
+    bool impulse_of_x;
+    double at, area;
+    double s0, s1;
+};
+struct terms {
+    std::vector<integral_term> integrals;  // ascending in v
+    std::vector<shifted_term> shifted;     // those of x's impulses first
+};
+terms terms_at(const function& x, const function& h, double t);
+
 // The limits of the integral at t: the stretch of v where x(v) h(t - v) can
 // be non-zero, the overlap of x's extent and the extent of h(t - v). A
 // function's extent runs from the first to the last t at which its curve or
