@@ -8,6 +8,7 @@
 
 #include "base/menu_state.h"
 #include "convolve/core.h"
+#include "convolve/exact.h"
 #include "convolve/slide.h"
 
 struct run_state {
@@ -41,6 +42,10 @@ struct run_state {
     bool held_at_end = false;
     // The run has been seen to its end: y is drawn beyond t in dark grey.
     bool finished = false;
+
+    // x and h as the exact convolution takes them, for what a moved-to step
+    // shows of the integral's limits and of y's exact value.
+    exact::function x_exact, h_exact;
 
     // Pacing of the slide: speed as a power of two (0 = the level's own
     // pace) and when the next step is due on the platform clock, in

@@ -6,6 +6,7 @@
 #include "base/menu_state.h"
 #include "base/records.h"
 #include "base/scratch.h"
+#include "convolve/exact_record.h"
 #include "convolve/levels.h"
 #include "convolve/pacing.h"
 #include "convolve/run_panels.h"
@@ -55,6 +56,8 @@ void set_up_slide(run_state& r) {
     r.cursor_at = -1;
     r.held_at_end = false;
     r.finished = false;
+    r.x_exact = exact_function(st);
+    r.h_exact = exact_function(sl);
 
     display_pause = false;
     single_step = false;

@@ -1,5 +1,6 @@
 #include "convolve/step.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "base/menu_state.h"
 #include "base/records.h"
 #include "base/scratch.h"
+#include "convolve/exact.h"
 #include "convolve/levels.h"
 #include "convolve/run_panels.h"
 #include "convolve/slide.h"
@@ -256,6 +258,20 @@ void draw_rest_of_result(const run_state& r, int k) {
     });
 }
 
+// A number as the overlay writes it: up to 6 significant digits, as exact
+// as a step's t (a multiple of 1/320) needs, trailing zeros dropped, and
+// never "-0".
+const char* overlay_number(double v, int digits, char* buf) {
+    if (std::fabs(v) < 1e-12) v = 0;  // what is left of terms that cancel
+    return fwk_gcvt(v, digits, buf);
+}
+
+// The pixel column of v in the windows, held on the screen's edges.
+int column_of(double v) {
+    const double c = max_x * ((v + 1) / 2);
+    return c < -1 ? -1 : c > max_x + 1 ? max_x + 1 : static_cast<int>(c);
+}
+
 // Brings h's pixel form, and the run's position, to step k.
 void move_to(run_state& r, int k, bool rookie_move) {
     const slide_point& p = r.steps[k];
@@ -322,6 +338,35 @@ void slide_step(run_state& r) {
     swap_pages();
 }
 
+void draw_integral_limits(const run_state& r, int k) {
+    const slide_point& p = r.steps[k];
+    const double t = (p.n - 2 * max_x) * (2.0 / max_x);
+    settextstyle(SMALL_FONT, HORIZ_DIR, T_SIZE);
+    char text[96], a[32], b[32];
+    const exact::limits l = exact::integral_limits(r.x_exact, r.h_exact, t);
+    if (l.overlap) {
+        const int lower = column_of(l.lower), upper = column_of(l.upper);
+        setcolor(15);
+        for (const int c : {lower, upper})
+            if (0 <= c && c <= max_x) line(c, top_2 + 1, c, bot_2 - 1);
+        setcolor(0);
+        const int row = bot_2 - 8;
+        std::snprintf(text, sizeof text, "v = %s", overlay_number(l.lower, 6, a));
+        settextjustify(RIGHT_TEXT, CENTER_TEXT);
+        outtextxy(std::clamp(lower - 3, textwidth(text) + 3, max_x - 3), row, text);
+        std::snprintf(text, sizeof text, "v = %s", overlay_number(l.upper, 6, a));
+        settextjustify(LEFT_TEXT, CENTER_TEXT);
+        outtextxy(std::clamp(upper + 3, 3, max_x - 3 - textwidth(text)), row, text);
+    }
+    const double y = exact::y_at(r.x_exact, r.h_exact, t);
+    std::snprintf(text, sizeof text, "y(%s) = %s", overlay_number(t, 6, a),
+                  overlay_number(y, 4, b));
+    setcolor(0);
+    settextjustify(RIGHT_TEXT, CENTER_TEXT);
+    outtextxy(max_x - 6, top_2 + 8, text);
+    settextjustify(LEFT_TEXT, CENTER_TEXT);
+}
+
 void show_step(run_state& r, int k) {
     const qv_enum3 level = display_level;
     if (level != r.old_display_level) level_change_redraw(r);
@@ -341,5 +386,6 @@ void show_step(run_state& r, int k) {
     setactivepage(own);
     move_to(r, k, false);
     draw_windows_1_and_2(r, r.steps[k], level);
+    if (explained(level)) draw_integral_limits(r, k);
     swap_pages();
 }

@@ -13,9 +13,15 @@
 void slide_step(run_state& r);
 
 // Step k (1 ... the last) drawn afresh, as the slide draws it at the current
-// level; with r.finished the rest of y follows in dark grey. No beep, no
-// pause.
+// level, with the limits of the integral at Rookie and Novice; with
+// r.finished the rest of y follows in dark grey. No beep, no pause.
 void show_step(run_state& r, int k);
+
+// What a step moved to shows in window 2, on the active page, at the levels
+// that draw the product: the limits of the integral at its t, as two white
+// lines labelled with their values, and y's exact value there. show_step
+// draws it; the slide's own steps and pauses do not.
+void draw_integral_limits(const run_state& r, int k);
 
 // Puts back the screen under the result cursor, on both pages, when a cursor
 // is shown.

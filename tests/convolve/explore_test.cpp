@@ -95,31 +95,45 @@ int last_step(const run_state& r) {
     return static_cast<int>(r.steps.size()) - 1;
 }
 
+// The screen of a slide as a move to its step shows it: at the levels that
+// draw the product, with the limits of the integral marked in window 2.
+std::vector<uint8_t> as_moved_to(Seen& s, qv_enum3 level) {
+    if (level != QV_ROOKIE && level != QV_NOVICE) return s.screen;
+    EXPECT_EQ(copy_page(vpage), s.screen);
+    const int active = getactivepage();
+    setactivepage(vpage);
+    draw_integral_limits(s.r, s.r.at);
+    setactivepage(active);
+    return copy_page(vpage);
+}
+
 TEST(Explore, AStepReachedByMovesIsTheStepTheSlideDrew) {
     for (const Pair& pair : kPairs) {
         for (const qv_enum3 level : kLevels) {
             SCOPED_TRACE(std::string(pair.what) + ", level " + std::to_string(level));
             // P stops the slide after its first step; S, S, S make steps 2 to 4.
-            const Seen forward = slide(pair, level, "p<poll 3>" + steps(3));
+            Seen forward = slide(pair, level, "p<poll 3>" + steps(3));
             ASSERT_EQ(forward.r.at, 4);
+            const std::vector<uint8_t> expected = as_moved_to(forward, level);
             const Seen back_and_forth =
                 slide(pair, level, "p<poll 3>" + steps(3) + "<left><right>");
             ASSERT_EQ(back_and_forth.r.at, 4);
-            EXPECT_EQ(differing(forward.screen, back_and_forth.screen, 0, 0, max_x - 1, max_y), 0);
+            EXPECT_EQ(differing(expected, back_and_forth.screen, 0, 0, max_x - 1, max_y), 0);
 
             // Home, then n steps forward: step 1 + n of the slide.
             const int last = last_step(forward.r);
             for (const int n : {0, 6, last - 1}) {
                 SCOPED_TRACE("n = " + std::to_string(n));
-                const Seen slid = slide(pair, level, "p<poll 3>" + steps(n));
+                Seen slid = slide(pair, level, "p<poll 3>" + steps(n));
                 ASSERT_EQ(slid.r.at, 1 + n);
+                const std::vector<uint8_t> slid_screen = as_moved_to(slid, level);
                 const Seen moved =
                     slide(pair, level, "p<poll 3>" + steps(3) + "<home>" + repeat("<right>", n));
                 ASSERT_EQ(moved.r.at, 1 + n);
                 // At the last step the slide ends by itself, running, while
                 // the moves leave it paused there: only the panels differ.
                 const int bottom = n == last - 1 ? bot_3 : max_y;
-                EXPECT_EQ(differing(slid.screen, moved.screen, 0, 0, max_x - 1, bottom), 0);
+                EXPECT_EQ(differing(slid_screen, moved.screen, 0, 0, max_x - 1, bottom), 0);
             }
         }
     }
@@ -396,6 +410,48 @@ TEST(Explore, AnImpulseOfYIsNotDrawnAgainAfterALevelChange) {
     EXPECT_GT(std::max(fwk_test::count_colour(0, own, top_3 + 4, own, x_axis_3 - 1, 14),
                        fwk_test::count_colour(1, own, top_3 + 4, own, x_axis_3 - 1, 14)),
               30);
+}
+
+}  // namespace
+
+namespace {
+
+// The white columns in window 2 of the page shown.
+std::vector<int> white_columns() {
+    std::vector<int> columns;
+    for (int x = 0; x < max_x; ++x)
+        if (fwk_test::count_colour(vpage, x, top_2 + 1, x, bot_2 - 1, 15) > (bot_2 - top_2) / 2)
+            columns.push_back(x);
+    return columns;
+}
+
+// A step moved to at Rookie or Novice marks the limits of the integral in
+// window 2; the slide's own steps and pauses do not.
+TEST(Explore, AStepMovedToMarksTheLimitsOfTheIntegral) {
+    for (const qv_enum3 level : kLevels) {
+        SCOPED_TRACE(level);
+        // P: a pause of the slide's own, nothing added.
+        const Seen paused = slide(kPairs[0], level, "p<poll 3>" + steps(2));
+        EXPECT_TRUE(white_columns().empty());
+
+        // Page Down to the first breakpoint of two pulses: the overlap of
+        // x(v) and h(t - v) starts at v = -0.5, where both limits lie.
+        const Seen moved = slide(kPairs[0], level, "p<pgdn>");
+        const double t = (moved.r.n - 2 * max_x) * (2.0 / max_x);
+        const double lower = std::max(-0.5, t - 0.5), upper = std::min(0.5, t + 0.5);
+        ASSERT_LE(lower, upper);
+        EXPECT_LT(upper - lower, 0.01);
+        const bool explained = level == QV_ROOKIE || level == QV_NOVICE;
+        const std::vector<int> expected = {static_cast<int>(max_x * ((lower + 1) / 2))};
+        EXPECT_EQ(white_columns(), explained ? expected : std::vector<int>{});
+
+        // Further on, at t = 0.3 or so: two lines where the limits are.
+        const Seen later = slide(kPairs[0], level, "p<pgdn><pgdn>" + repeat("<right>", 96));
+        const double t2 = (later.r.n - 2 * max_x) * (2.0 / max_x);
+        const std::vector<int> two = {static_cast<int>(max_x * ((t2 - 0.5 + 1) / 2)),
+                                      static_cast<int>(max_x * ((0.5 + 1) / 2))};
+        EXPECT_EQ(white_columns(), explained ? two : std::vector<int>{});
+    }
 }
 
 }  // namespace

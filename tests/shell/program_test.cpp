@@ -318,9 +318,9 @@ TEST(Program, MissingFunctionFilesAreReportedAndStartupGoesOn) {
 // The reference screenshots, compared pixel for pixel: the information
 // screen, the menus, the invalid-key panel, the windows with both functions
 // in time and frequency wording, a step of the convolution run at each level
-// (and a Rookie breakpoint pause), the final result of a run and a look back
-// into it, the define and Move or Swap menus, each shape's screen and the axis
-// screen.
+// (and a Rookie breakpoint pause), a step moved to with the limits of the
+// integral, the final result of a run and a look back into it, the define and Move or Swap menus,
+// each shape's screen and the axis screen.
 struct GoldenRun {
     std::vector<std::string> args;
     std::vector<std::pair<int, const char*>> shots;  // snapshot number, reference
@@ -360,6 +360,10 @@ TEST(Program, GoldenScreens) {
          {{5, "slide_advanced.png"}}},
         {{"--keys", "  <idle> <idle>  qq", "-dn", "-me", examples + "/pulse_and_exponential.fwk"},
          {{5, "final_result.png"}}},
+        // A step moved to at Rookie: the limits of the integral in window 2.
+        {{"--keys", "  <idle> <poll 20>p<poll 3><pgdn><pgdn><pgdn><esc><esc> qq", "-dk", "-me",
+          examples + "/triangle_and_echo.fwk"},
+         {{8, "slide_limits.png"}}},
         // Back in the finished run: Home, then two breakpoints on (t = 0).
         {{"--keys", "  <idle> <idle> <home><pgdn><pgdn> qq", "-dn", "-me",
           examples + "/rectangular_pulse.fwk"},
