@@ -93,12 +93,13 @@ Impulses oracle_impulses(const function& x, const function& h) {
     return out;
 }
 
-// The t of every vertex and impulse, ascending.
+// The t of every vertex and impulse, ascending, each once.
 std::vector<double> times(const function& f) {
     std::vector<double> out;
     for (const vertex& p : f.vertices) out.push_back(p.t);
     for (const impulse& p : f.impulses) out.push_back(p.t);
     std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 
@@ -138,20 +139,63 @@ class Mismatches {
     std::string text_;
 };
 
-// Two polynomials that meet at t0 carry the same curve when their difference,
-// written around t0, vanishes next to the size of their coefficients.
-bool same_polynomial(const piece& a, const piece& b, double t0) {
-    double d[4], scale = 0;
-    for (int k = 0; k < 4; ++k) {
-        d[k] = a.c[k] - b.c[k];
-        const double reach = std::pow(std::max(1.0, std::abs(t0)), k);
-        scale = std::max({scale, std::abs(a.c[k]) * reach, std::abs(b.c[k]) * reach});
+// What a function does at t: how far its curve jumps, how much its slope
+// changes, and the area of its impulses there.
+struct change {
+    double jump, kink, area;
+};
+
+change change_at(const function& f, double t) {
+    const Vertices& v = f.vertices;
+    auto by_t = [](const vertex& p, double u) { return p.t < u; };
+    // The segments that end at t and that begin at it (or run through t).
+    const size_t left = std::lower_bound(v.begin(), v.end(), t, by_t) - v.begin();
+    const size_t right =
+        std::upper_bound(v.begin(), v.end(), t, [](double u, const vertex& p) { return u < p.t; }) -
+        v.begin();
+    auto slope = [&](size_t j) {
+        return j == 0 || j >= v.size() ? 0.0
+                                       : (v[j].value - v[j - 1].value) / (v[j].t - v[j - 1].t);
+    };
+    auto value = [&](size_t j) {
+        if (j == 0 || j >= v.size()) return 0.0;
+        return v[j].t == t ? v[j].value : v[j - 1].t == t ? v[j - 1].value : curve(f, t);
+    };
+    change c{value(right) - value(left), slope(right) - slope(left), 0};
+    for (const impulse& p : f.impulses)
+        if (p.t == t) c.area += p.area;
+    return c;
+}
+
+// Whether y's polynomial changes at t0. It does by what x and h do at every
+// pair of times that meet there: a jump of one convolved with a jump of the
+// other makes a ramp, with a kink a parabola, two kinks a cubic, and an
+// impulse takes on the other's jump and kink. Each term's size tells a change
+// from the rounding of terms that cancel.
+bool y_changes_at(const function& x, const function& h, const std::vector<double>& tx,
+                  const std::vector<double>& th, double t0) {
+    double e[4] = {}, size[4] = {};
+    auto add = [&](int k, double term) {
+        e[k] += term;
+        size[k] += std::abs(term);
+    };
+    for (double a : tx) {
+        for (auto b = std::lower_bound(th.begin(), th.end(), t0 - a - 1e-12);
+             b != th.end() && *b <= t0 - a + 1e-12; ++b) {
+            const change cx = change_at(x, a), ch = change_at(h, *b);
+            add(0, cx.area * ch.jump);
+            add(0, ch.area * cx.jump);
+            add(1, cx.area * ch.kink);
+            add(1, ch.area * cx.kink);
+            add(1, cx.jump * ch.jump);
+            add(2, cx.jump * ch.kink / 2);
+            add(2, cx.kink * ch.jump / 2);
+            add(3, cx.kink * ch.kink / 6);
+        }
     }
-    const double around[4] = {d[0] + t0 * (d[1] + t0 * (d[2] + t0 * d[3])),
-                              d[1] + t0 * (2 * d[2] + 3 * t0 * d[3]), d[2] + 3 * t0 * d[3], d[3]};
-    for (double e : around)
-        if (std::abs(e) > 1e-9 * scale) return false;
-    return true;
+    for (int k = 0; k < 4; ++k)
+        if (std::abs(e[k]) > 1e-12 * size[k]) return true;
+    return false;
 }
 
 bool is_zero(const piece& p) {
@@ -182,7 +226,7 @@ std::string shape_fault(const result& y, const function& x, const function& h) {
         if (p[i].from != p[i - 1].to)
             return "pieces " + std::to_string(i - 1) + " and " + std::to_string(i) +
                    " not adjacent: " + show(p[i - 1]) + " " + show(p[i]);
-        if (same_polynomial(p[i - 1], p[i], p[i].from))
+        if (!y_changes_at(x, h, tx, th, p[i].from))
             return "pieces " + std::to_string(i - 1) + " and " + std::to_string(i) +
                    " not merged: " + show(p[i - 1]) + " " + show(p[i]);
     }
