@@ -785,4 +785,48 @@ TEST(ExactLimitsOfTheProgram, EmptyAndDegenerateFunctions) {
     }
 }
 
+// The terms of y at a t, as a solution sheet writes them: for two pulses on
+// -0.5 ... 0.5 while h enters x (-1 < t < 0) one integral from -0.5 to
+// t + 0.5 of 1 times 1; with x a triangle and h an echo, two impulses of h
+// each times x shifted.
+TEST(ExactTerms, NameTheIntegralsAndTheShiftedCopies) {
+    const exact::function pulse{{{-0.5, 0}, {-0.5, 1}, {0.5, 1}, {0.5, 0}}, {}};
+    const exact::terms entering = exact::terms_at(pulse, pulse, -0.4);
+    ASSERT_EQ(entering.integrals.size(), 1u);
+    const exact::integral_term& g = entering.integrals[0];
+    EXPECT_EQ(g.lower.offset, -0.5);
+    EXPECT_FALSE(g.lower.with_t);
+    EXPECT_EQ(g.upper.offset, 0.5);
+    EXPECT_TRUE(g.upper.with_t);
+    EXPECT_EQ(g.x0, 1.0);
+    EXPECT_EQ(g.x1, 0.0);
+    EXPECT_EQ(g.h0, 1.0);
+    EXPECT_EQ(g.h1, 0.0);
+    EXPECT_TRUE(entering.shifted.empty());
+    // Leaving (0 < t < 1): from t - 0.5 to 0.5.
+    const exact::terms leaving = exact::terms_at(pulse, pulse, 0.4);
+    ASSERT_EQ(leaving.integrals.size(), 1u);
+    EXPECT_TRUE(leaving.integrals[0].lower.with_t);
+    EXPECT_EQ(leaving.integrals[0].lower.offset, -0.5);
+    EXPECT_FALSE(leaving.integrals[0].upper.with_t);
+    EXPECT_EQ(leaving.integrals[0].upper.offset, 0.5);
+
+    const exact::function triangle{{{-0.5, 0}, {0, 1}, {0.5, 0}}, {}};
+    const exact::function echo{{}, {{0, 1}, {0.8, 0.5}}};
+    const exact::terms both = exact::terms_at(triangle, echo, 0.4);
+    EXPECT_TRUE(both.integrals.empty());
+    ASSERT_EQ(both.shifted.size(), 2u);
+    // 1 x(t - 0): the falling side of the triangle, 1 - 2u.
+    EXPECT_FALSE(both.shifted[0].impulse_of_x);
+    EXPECT_EQ(both.shifted[0].at, 0.0);
+    EXPECT_EQ(both.shifted[0].area, 1.0);
+    EXPECT_DOUBLE_EQ(both.shifted[0].s0, 1.0);
+    EXPECT_DOUBLE_EQ(both.shifted[0].s1, -2.0);
+    // 0.5 x(t - 0.8): at t = 0.4 the rising side, 1 + 2u.
+    EXPECT_EQ(both.shifted[1].at, 0.8);
+    EXPECT_EQ(both.shifted[1].area, 0.5);
+    EXPECT_DOUBLE_EQ(both.shifted[1].s0, 1.0);
+    EXPECT_DOUBLE_EQ(both.shifted[1].s1, 2.0);
+}
+
 }  // namespace
