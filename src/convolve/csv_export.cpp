@@ -1,78 +1,13 @@
 #include "convolve/csv_export.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "base/layout.h"
-#include "base/records.h"
 #include "convolve/core.h"
-#include "files/reader.h"
-#include "function/forms.h"
-#include "platform/graphics/graphics.h"
-#include "platform/out/printable.h"
-#include "platform/out/replace_file.h"
-#include "shell/init.h"
+#include "convolve/export_common.h"
 
 namespace {
-
-// What start-up provides that the reader and the conversions rely on: the
-// layout, the state and the records. The reader announces itself in the
-// message panels, so graphics run, unseen.
-bool start_quietly() {
-    int gdriver = EGA, gmode = EGAHI;
-    initgraph(&gdriver, &gmode, "");
-    if (graphresult() != grOk) return false;
-    compute_layout(getmaxx(), getmaxy());
-    set_initial_state();
-    allocate_memory();
-    return true;
-}
-
-bool read_files(const std::vector<std::string>& args) {
-    for (const std::string& name : args) {
-        if (!name.empty() && name[0] == '-') continue;
-        const int r = read_in_data(name.c_str(), QV_NONE);
-        if (r == -1) {
-            // The name as it was tried, with the extension the reader adds.
-            const int why = errno;
-            std::vector<char> tried(name.begin(), name.end());
-            tried.resize(name.size() + 5, '\0');
-            add_extension(tried.data(), tried.size());
-            // The reader takes nothing but regular files (EINVAL).
-            std::fprintf(stderr, "faltwerk: cannot open %s: %s\n",
-                         fwk::printable(tried.data()).c_str(),
-                         why == EINVAL ? "not a regular file" : std::strerror(why));
-            return false;
-        }
-        if (r > 0) {
-            std::fprintf(stderr, "faltwerk: %s: line %d refused\n", fwk::printable(name).c_str(),
-                         r);
-            return false;
-        }
-    }
-    // The pixel form (and with it the impulse positions) as the redraw before
-    // a run leaves it. The reader has already kept every value in range, so
-    // the conversion's error panel cannot come up here.
-    hi_to_low(QV_X);
-    hi_to_low(QV_H);
-    if (!st.defined || !sl.defined) {
-        std::fprintf(stderr, "faltwerk: %s\n",
-                     !st.defined && !sl.defined ? "functions x and h are undefined"
-                     : !st.defined              ? "function x is undefined"
-                                                : "function h is undefined");
-        return false;
-    }
-    if (!sums_stay_finite(st, sl)) {
-        std::fputs(
-            "faltwerk: the impulse areas of x and h are so large that the sums of the "
-            "convolution would overflow\n",
-            stderr);
-        return false;
-    }
-    return true;
-}
 
 // Adding 0.0 turns a -0 into 0, so an empty stretch reads as plain zeros.
 double tidy(double v) {
@@ -98,19 +33,6 @@ bool write_csv(std::FILE* f) {
 }  // namespace
 
 int csv_export(const std::string& out, const std::vector<std::string>& args) {
-    if (!start_quietly()) {
-        std::fputs("faltwerk: cannot start the graphics library\n", stderr);
-        return 1;
-    }
-    const bool read = read_files(args);
-    restorecrtmode();
-    if (!read) return 1;
-
-    int error = 0;
-    if (!fwk::replace_file(out, write_csv, &error)) {
-        std::fprintf(stderr, "faltwerk: cannot write %s: %s\n", fwk::printable(out).c_str(),
-                     fwk::failure_reason(error).c_str());
-        return 1;
-    }
-    return 0;
+    if (!read_functions_unseen(args)) return 1;
+    return write_export(out, write_csv) ? 0 : 1;
 }

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-// Reads the files (arguments beginning with "-" are the program's options and
-// are skipped) in order, each into whichever of x and h is still undefined,
-// then writes OUT: the line "t,y,impulse_area" and one line per result index
-// n = 0 … 4·max_x, numbers as %.9g. Graphics must be able to start (the
-// caller chooses the headless backend); nothing is shown.
+// Reads the files as read_functions_unseen does (convolve/export_common.h;
+// options such as -hf change no number), then writes OUT: the line
+// "t,y,impulse_area" and one line per result index n = 0 … 4·max_x, numbers
+// as %.9g. Graphics must be able to start (the caller chooses the headless
+// backend); nothing is shown.
 // Returns 0 when OUT was written, 1 after an error: a file that does not open,
 // a refused line, a function left undefined, or OUT not writable. Errors go to
 // standard error; OUT is then left as it was (it is replaced safely, see
