@@ -10,6 +10,7 @@
 #include <cstring>
 #include <utility>
 
+#include "convolve/cases_text.h"
 #include "platform/out/gif_recording.h"
 #include "platform/out/png_writer.h"
 #include "platform/out/printable.h"
@@ -130,15 +131,28 @@ const char* launch_usage() {
            "                     OUT may be /dev/stdout (appends after >>, feeds a pipe)\n"
            "                     not with --keys (even an empty one), --keys-file, --snap\n"
            "                     or --record\n"
+           "  --cases FILE       no window: read the files into x and h, write a solution\n"
+           "                     sheet of y = x * h to FILE: x and h piece by piece, then y\n"
+           "                     case by case (each interval of t, its integrals with their\n"
+           "                     limits, y(t) as a polynomial) and y's impulses. The format\n"
+           "                     follows FILE's ending: .md Markdown with $...$ maths, .tex\n"
+           "                     a LaTeX fragment (amsmath) to \\input, .csv the line\n"
+           "                     \"t_from,t_to,c0,c1,c2,c3\", one line per piece of y\n"
+           "                     (y = c0 + c1 t + c2 t^2 + c3 t^3 for t_from < t <= t_to),\n"
+           "                     then \"impulse_t,area\" and one line per impulse of y.\n"
+           "                     Status 1 and FILE untouched on error (also when y would\n"
+           "                     have more than 10000 pieces); another ending, or with\n"
+           "                     --csv, --keys, --keys-file, --snap or --record: status 2\n"
            "  --report-pace      after each slide, print on standard error how long its steps\n"
            "                     were meant to take and how long they took\n"
            "  --report-keys      at the end, print on standard error how many keys were read\n"
            "                     and the time on the clock (virtual when headless)\n"
            "\n"
-           "Exit status: 0 after quitting (or once OUT is written), 1 after a fatal error\n"
-           "(or a failed --csv), 2 for a bad command line, 3 when a headless run needs a\n"
-           "key after its key script has ended. Ended by kill (SIGTERM) or a closed terminal\n"
-           "(SIGHUP), it first writes a recording that runs, then ends by that signal.\n"
+           "Exit status: 0 after quitting (or once OUT or FILE is written), 1 after a fatal\n"
+           "error (or a failed --csv or --cases), 2 for a bad command line, 3 when a\n"
+           "headless run needs a key after its key script has ended. Ended by kill\n"
+           "(SIGTERM) or a closed terminal (SIGHUP), it first writes a recording that\n"
+           "runs, then ends by that signal.\n"
            "The user guide is fwk.doc.\n";
 }
 
@@ -159,7 +173,7 @@ launch_options parse_launch_options(int argc, const char* const* argv) {
             has_value = true;
         }
         const bool takes_value = name == "--keys" || name == "--keys-file" || name == "--snap" ||
-                                 name == "--csv" || name == "--record";
+                                 name == "--csv" || name == "--cases" || name == "--record";
         if (takes_value && !has_value) {
             if (i + 1 >= argc) {
                 o.action = launch_options::BAD_USAGE;
@@ -198,6 +212,8 @@ launch_options parse_launch_options(int argc, const char* const* argv) {
             if (!take_name(o, name, value, "a file", o.record_file)) return o;
         } else if (name == "--csv") {
             if (!take_name(o, name, value, "an output file", o.csv_out)) return o;
+        } else if (name == "--cases") {
+            if (!take_name(o, name, value, "an output file", o.cases_out)) return o;
         } else {
             o.action = launch_options::BAD_USAGE;
             o.error = "unknown option " + fwk::printable(arg.substr(0, 64));
@@ -210,6 +226,26 @@ launch_options parse_launch_options(int argc, const char* const* argv) {
         o.action = launch_options::BAD_USAGE;
         o.error = "--csv takes no --keys, --keys-file, --snap or --record";
         return o;
+    }
+    if (o.action == launch_options::RUN && !o.cases_out.empty()) {
+        // As for --csv; and one output per run, so that the status tells
+        // whether that one file was written. The format follows the name: a
+        // name with another ending is a slip on the command line, told
+        // before any file is read.
+        cases::format format;
+        std::string error;
+        if (o.keys_given || !o.snap_dir.empty() || !o.record_file.empty())
+            error = "--cases takes no --keys, --keys-file, --snap or --record";
+        else if (!o.csv_out.empty())
+            error = "--cases and --csv write one file each: give only one of them";
+        else if (!cases::format_of(o.cases_out, format))
+            error = "--cases needs a file name ending in .md, .tex or .csv, not " +
+                    fwk::printable(o.cases_out);
+        if (!error.empty()) {
+            o.action = launch_options::BAD_USAGE;
+            o.error = error;
+            return o;
+        }
     }
     if (o.action == launch_options::RUN && !o.record_file.empty() &&
         !fwk::gif_recording_available()) {

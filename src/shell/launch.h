@@ -17,6 +17,9 @@ struct launch_options {
     std::string record_file;
     // --csv OUT: write the convolution's numbers to OUT and end, no window.
     std::string csv_out;
+    // --cases FILE: write the exact y = x * h case by case to FILE (.md,
+    // .tex or .csv) and end, no window.
+    std::string cases_out;
     fwk::KeyScript keys;
     bool keys_given = false;  // --keys or --keys-file, even an empty one
     // --report-pace: each slide's intended and actual time on standard error.

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "convolve/cases_export.h"
 #include "convolve/csv_export.h"
 #include "convolve/pacing.h"
 #include "platform/backends/capture_backend.h"
@@ -37,14 +38,16 @@ int main(int argc, char** argv) {
         case launch_options::RUN:
             break;
     }
-    if (!options.csv_out.empty()) {
-        // Numbers only: the reader still announces itself in the panels, so
-        // graphics run on the headless backend, where nothing is seen.
+    if (!options.csv_out.empty() || !options.cases_out.empty()) {
+        // Numbers or a sheet only: the reader still announces itself in the
+        // panels, so graphics run on the headless backend, where nothing is
+        // seen.
         fwk::HeadlessBackend quiet;
         set_graphics_backend(&quiet);
         const std::vector<std::string> files(options.program_args.begin() + 1,
                                              options.program_args.end());
-        return csv_export(options.csv_out, files);
+        return options.csv_out.empty() ? cases_export(options.cases_out, files)
+                                       : csv_export(options.csv_out, files);
     }
     if (!options.snap_dir.empty()) {
         // The error_code forms throw nothing: a name too long or a loop of

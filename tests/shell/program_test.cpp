@@ -48,8 +48,9 @@ TEST(Program, VersionAndHelp) {
     EXPECT_EQ(r.out, "Faltwerk 4.8\n");
     r = run_program({"--help"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("--keys-file FILE"), std::string::npos);
-    EXPECT_NE(r.out.find("-hf"), std::string::npos);
+    for (const char* named :
+         {"--keys-file FILE", "-hf", "--cases FILE", "t_from,t_to,c0,c1,c2,c3", "impulse_t,area"})
+        EXPECT_NE(r.out.find(named), std::string::npos) << named;
 }
 
 TEST(Program, BadCommandLinesStopBeforeGraphics) {
