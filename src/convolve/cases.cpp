@@ -7,33 +7,6 @@
 namespace cases {
 namespace {
 
-// Every t at which a term of y can begin or end is a sum of an end of x's
-// pieces (or an impulse of x) and an end of h's: the same ends the exact
-// convolution cuts y at.
-std::vector<double> ends_of(const listing& f) {
-    std::vector<double> e;
-    for (const segment& s : f.segments) {
-        e.push_back(s.from);
-        e.push_back(s.to);
-    }
-    for (const exact::impulse& i : f.impulses) e.push_back(i.t);
-    std::sort(e.begin(), e.end());
-    e.erase(std::unique(e.begin(), e.end()), e.end());
-    return e;
-}
-
-// Every distinct sum of an end of x's and an end of h's, ascending: the
-// cuts between which y's terms keep their form.
-std::vector<double> all_cuts(const std::vector<double>& x_ends, const std::vector<double>& h_ends) {
-    std::vector<double> cuts;
-    cuts.reserve(x_ends.size() * h_ends.size());
-    for (double a : x_ends)
-        for (double b : h_ends) cuts.push_back(a + b);
-    std::sort(cuts.begin(), cuts.end());
-    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-    return cuts;
-}
-
 // Whether the polynomials of these terms, and their sum, stay finite. The
 // integral of (x0 + x1 v)(h0 + h1 (t - v)) between limits offset (+ t) is a
 // cubic in t whose coefficients add up to less than
@@ -82,15 +55,9 @@ bool same_terms(const exact::terms& a, const exact::terms& b) {
 
 listing list_function(const exact::function& f) {
     listing l;
-    // The same pieces, worked out the same way, as the exact convolution
-    // integrates: the coefficients the sheet lists are those in its integrals.
-    for (std::size_t k = 0; k + 1 < f.vertices.size(); ++k) {
-        const exact::vertex& p = f.vertices[k];
-        const exact::vertex& q = f.vertices[k + 1];
-        if (!(p.t < q.t) || (p.value == 0 && q.value == 0)) continue;
-        const double slope = (q.value - p.value) / (q.t - p.t);
-        l.segments.push_back({p.t, q.t, p.value - slope * p.t, slope});
-    }
+    // The pieces the exact convolution integrates: the coefficients the
+    // sheet lists are those in its integrals.
+    l.segments = exact::segments(f);
     for (const exact::impulse& i : f.impulses)
         if (i.area != 0) l.impulses.push_back(i);
     return l;
@@ -107,7 +74,8 @@ outcome work_out(const exact::function& x, const exact::function& h, sheet& s,
     // Between two cuts every term keeps its form: the terms at the middle
     // hold for the whole stretch. Stretches outside y's pieces are looked at
     // too, since a piece lost to an overflow would leave them.
-    const std::vector<double> cuts = all_cuts(ends_of(s.x), ends_of(s.h));
+    std::vector<double> cuts;
+    exact::breakpoints(x, h, static_cast<std::size_t>(-1), cuts);
     auto piece = y.pieces.begin();
     for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
         stretch here{cuts[k], cuts[k + 1], exact::terms_at(x, h, 0.5 * (cuts[k] + cuts[k + 1]))};

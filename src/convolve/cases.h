@@ -12,11 +12,7 @@
 
 namespace cases {
 
-// One straight piece of a function: c0 + c1 t on from < t <= to.
-struct segment {
-    double from, to;
-    double c0, c1;
-};
+using exact::segment;
 
 // A function as the sheet lists it: its pieces that are not 0 everywhere
 // (a jump shows as the end of one piece and the start of the next) and its

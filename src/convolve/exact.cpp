@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace exact {
 namespace {
+
+// Two t closer than this, relative to their size (at least 1), differ by
+// rounding alone: a few units in the last place of the numbers they were
+// summed from.
+constexpr double kRounding = 8 * std::numeric_limits<double>::epsilon();
 
 // A polynomial in t of degree at most 3.
 struct poly {
@@ -57,7 +63,7 @@ double eval(const double* c, double t) {
 }
 
 // A stretch a < v < b on which a function is s0 + s1 v.
-struct segment {
+struct piece_of_curve {
     double a, b;
     double s0, s1;
     double at(double v) const { return s0 + s1 * v; }
@@ -65,13 +71,17 @@ struct segment {
 
 // The segments of the curve that are not 0 everywhere; jumps have no width
 // and give none.
-std::vector<segment> segments_of(const function& f) {
-    std::vector<segment> s;
+std::vector<piece_of_curve> segments_of(const function& f) {
+    std::vector<piece_of_curve> s;
     for (std::size_t k = 0; k + 1 < f.vertices.size(); ++k) {
         const vertex& p = f.vertices[k];
         const vertex& q = f.vertices[k + 1];
         if (!(p.t < q.t) || (p.value == 0 && q.value == 0)) continue;
+        // A segment as narrow as rounding is a jump, as breakpoints that
+        // close are one (see breakpoints).
+        if (q.t - p.t <= kRounding * std::max({1.0, std::fabs(p.t), std::fabs(q.t)})) continue;
         const double slope = (q.value - p.value) / (q.t - p.t);
+        if (!std::isfinite(slope) || !std::isfinite(p.value - slope * p.t)) continue;
         s.push_back({p.t, q.t, p.value - slope * p.t, slope});
     }
     return s;
@@ -79,7 +89,8 @@ std::vector<segment> segments_of(const function& f) {
 
 // The integral over v of (x0 + x1 v)(h0 + h1 (t - v)) from lower(t) to
 // upper(t), each a + b t, as a polynomial in t.
-poly integral(const segment& x, const segment& h, const poly& lower, const poly& upper) {
+poly integral(const piece_of_curve& x, const piece_of_curve& h, const poly& lower,
+              const poly& upper) {
     // The integrand is k0 + k1 v + k2 v^2 with coefficients in t.
     const poly q = linear(h.s0, h.s1);  // h0 + h1 t
     const poly k0 = x.s0 * q;
@@ -96,15 +107,15 @@ poly integral(const segment& x, const segment& h, const poly& lower, const poly&
 // segments whose product is non-zero on a stretch of v at this t, in
 // ascending v: the integral's limits there are lower < upper.
 template <typename Each>
-void overlapping_pairs(const std::vector<segment>& xs, const std::vector<segment>& hs, double t,
-                       Each each) {
+void overlapping_pairs(const std::vector<piece_of_curve>& xs, const std::vector<piece_of_curve>& hs,
+                       double t, Each each) {
     // x's segments ascend in v; h's, seen as h(t - v), descend. Walk both,
     // always leaving behind the segment that ends first in v.
     std::size_t i = 0;
     std::size_t j = hs.size();
     while (i < xs.size() && j > 0) {
-        const segment& a = xs[i];
-        const segment& b = hs[j - 1];
+        const piece_of_curve& a = xs[i];
+        const piece_of_curve& b = hs[j - 1];
         const double lower = std::max(a.a, t - b.b), upper = std::min(a.b, t - b.a);
         if (lower < upper) each(a, b, lower, upper);
         if (a.b < t - b.a)
@@ -115,9 +126,9 @@ void overlapping_pairs(const std::vector<segment>& xs, const std::vector<segment
 }
 
 // The segment of s that holds u (a < u <= b), or null.
-const segment* segment_at(const std::vector<segment>& s, double u) {
-    const auto it =
-        std::lower_bound(s.begin(), s.end(), u, [](const segment& g, double v) { return g.b < v; });
+const piece_of_curve* segment_at(const std::vector<piece_of_curve>& s, double u) {
+    const auto it = std::lower_bound(s.begin(), s.end(), u,
+                                     [](const piece_of_curve& g, double v) { return g.b < v; });
     if (it == s.end() || !(it->a < u)) return nullptr;
     return &*it;
 }
@@ -138,13 +149,22 @@ bool breakpoints(const std::vector<double>& x_ends, const std::vector<double>& h
         }
     }
     std::sort(cuts.begin(), cuts.end());
-    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    // Sums that are equal in real numbers may be rounded a few units of the
+    // last place of their terms apart: such a sliver is no piece of y.
+    double largest = 0.0;
+    for (const std::vector<double>* ends : {&x_ends, &h_ends})
+        if (!ends->empty()) largest += std::max(std::fabs(ends->front()), std::fabs(ends->back()));
+    const double sliver = kRounding * std::max(1.0, largest);
+    cuts.erase(
+        std::unique(cuts.begin(), cuts.end(), [&](double a, double b) { return b - a <= sliver; }),
+        cuts.end());
     return cuts.size() <= limit;
 }
 
-std::vector<double> ends_of(const std::vector<segment>& s, const std::vector<impulse>& impulses) {
+std::vector<double> ends_of(const std::vector<piece_of_curve>& s,
+                            const std::vector<impulse>& impulses) {
     std::vector<double> e;
-    for (const segment& g : s) {
+    for (const piece_of_curve& g : s) {
         e.push_back(g.a);
         e.push_back(g.b);
     }
@@ -164,7 +184,7 @@ bool extent(const function& f, double& from, double& to) {
         to = any ? std::max(to, b) : b;
         any = true;
     };
-    for (const segment& s : segments_of(f)) take(s.a, s.b);
+    for (const piece_of_curve& s : segments_of(f)) take(s.a, s.b);
     for (const impulse& i : f.impulses)
         if (i.area != 0) take(i.t, i.t);
     return any;
@@ -178,8 +198,8 @@ bool same_polynomial(const double* a, const double* b) {
     double scale = 1.0;
     for (int i = 0; i < 4; ++i) scale = std::max({scale, std::fabs(a[i]), std::fabs(b[i])});
     for (int i = 0; i < 4; ++i)
-        if (std::fabs(a[i] - b[i]) > 1e-12 * scale) return false;
-    return true;
+        if (!(std::fabs(a[i] - b[i]) <= 1e-12 * scale) && a[i] != b[i]) return false;
+    return std::isfinite(scale) || std::equal(a, a + 4, b);
 }
 
 poly bound_poly(const bound& b) {
@@ -187,23 +207,24 @@ poly bound_poly(const bound& b) {
 }
 
 poly polynomial(const integral_term& g) {
-    return integral(segment{0, 0, g.x0, g.x1}, segment{0, 0, g.h0, g.h1}, bound_poly(g.lower),
-                    bound_poly(g.upper));
+    return integral(piece_of_curve{0, 0, g.x0, g.x1}, piece_of_curve{0, 0, g.h0, g.h1},
+                    bound_poly(g.lower), bound_poly(g.upper));
 }
 
-terms terms_at(const std::vector<segment>& xs, const std::vector<segment>& hs,
+terms terms_at(const std::vector<piece_of_curve>& xs, const std::vector<piece_of_curve>& hs,
                const std::vector<impulse>& x_impulses, const std::vector<impulse>& h_impulses,
                double t) {
     terms found;
-    overlapping_pairs(xs, hs, t, [&](const segment& a, const segment& b, double, double) {
-        const bound lower = a.a >= t - b.b ? bound{a.a, false} : bound{-b.b, true};
-        const bound upper = a.b <= t - b.a ? bound{a.b, false} : bound{-b.a, true};
-        found.integrals.push_back({lower, upper, a.s0, a.s1, b.s0, b.s1});
-    });
-    auto shifted = [&](const std::vector<impulse>& impulses, const std::vector<segment>& other,
-                       bool of_x) {
+    overlapping_pairs(
+        xs, hs, t, [&](const piece_of_curve& a, const piece_of_curve& b, double, double) {
+            const bound lower = a.a >= t - b.b ? bound{a.a, false} : bound{-b.b, true};
+            const bound upper = a.b <= t - b.a ? bound{a.b, false} : bound{-b.a, true};
+            found.integrals.push_back({lower, upper, a.s0, a.s1, b.s0, b.s1});
+        });
+    auto shifted = [&](const std::vector<impulse>& impulses,
+                       const std::vector<piece_of_curve>& other, bool of_x) {
         for (const impulse& i : impulses)
-            if (const segment* s = i.area != 0 ? segment_at(other, t - i.t) : nullptr)
+            if (const piece_of_curve* s = i.area != 0 ? segment_at(other, t - i.t) : nullptr)
                 found.shifted.push_back({of_x, i.t, i.area, s->s0, s->s1});
     };
     shifted(x_impulses, hs, true);
@@ -213,13 +234,25 @@ terms terms_at(const std::vector<segment>& xs, const std::vector<segment>& hs,
 
 }  // namespace
 
+std::vector<segment> segments(const function& f) {
+    std::vector<segment> s;
+    for (const piece_of_curve& g : segments_of(f)) s.push_back({g.a, g.b, g.s0, g.s1});
+    return s;
+}
+
+bool breakpoints(const function& x, const function& h, std::size_t limit,
+                 std::vector<double>& cuts) {
+    return breakpoints(ends_of(segments_of(x), x.impulses), ends_of(segments_of(h), h.impulses),
+                       limit, cuts);
+}
+
 terms terms_at(const function& x, const function& h, double t) {
     return terms_at(segments_of(x), segments_of(h), x.impulses, h.impulses, t);
 }
 
 bool convolve(const function& x, const function& h, result& y, std::size_t max_pieces) {
     y = result{};
-    const std::vector<segment> xs = segments_of(x), hs = segments_of(h);
+    const std::vector<piece_of_curve> xs = segments_of(x), hs = segments_of(h);
     // An impulse shifts the other function's segments, so it counts among
     // the ends; where two impulses meet, the cut is only one too many.
     std::vector<double> cuts;
@@ -240,9 +273,11 @@ bool convolve(const function& x, const function& h, result& y, std::size_t max_p
         for (const integral_term& g : here.integrals) add(polynomial(g));
         for (const shifted_term& g : here.shifted)
             add(linear(g.area * (g.s0 - g.s1 * g.at), g.area * g.s1));
-        // What is left of terms that cancel is rounding, not y.
-        for (double& c : sum.c)
-            if (std::fabs(c) <= 1e-13 * scale) c = 0.0;
+        // What is left of terms that cancel is rounding, not y; a sum that
+        // overflowed stays as it is.
+        if (std::isfinite(scale))
+            for (double& c : sum.c)
+                if (std::fabs(c) <= 1e-13 * scale) c = 0.0;
         const piece p{from, to, {sum.c[0], sum.c[1], sum.c[2], sum.c[3]}};
         if (!y.pieces.empty() && same_polynomial(y.pieces.back().c, p.c))
             y.pieces.back().to = to;
@@ -262,22 +297,23 @@ bool convolve(const function& x, const function& h, result& y, std::size_t max_p
 }
 
 double y_at(const function& x, const function& h, double t) {
-    const std::vector<segment> xs = segments_of(x), hs = segments_of(h);
+    const std::vector<piece_of_curve> xs = segments_of(x), hs = segments_of(h);
     double y = 0.0;
-    overlapping_pairs(xs, hs, t,
-                      [&](const segment& a, const segment& b, double lower, double upper) {
-                          // The product of two linear functions is quadratic: Simpson's rule
-                          // is exact for it.
-                          const double mid = 0.5 * (lower + upper);
-                          y += (upper - lower) / 6.0 *
-                               (a.at(lower) * b.at(t - lower) + 4.0 * a.at(mid) * b.at(t - mid) +
-                                a.at(upper) * b.at(t - upper));
-                      });
+    overlapping_pairs(
+        xs, hs, t,
+        [&](const piece_of_curve& a, const piece_of_curve& b, double lower, double upper) {
+            // The product of two linear functions is quadratic: Simpson's rule
+            // is exact for it.
+            const double mid = 0.5 * (lower + upper);
+            y += (upper - lower) / 6.0 *
+                 (a.at(lower) * b.at(t - lower) + 4.0 * a.at(mid) * b.at(t - mid) +
+                  a.at(upper) * b.at(t - upper));
+        });
     for (const impulse& p : x.impulses)
-        if (const segment* s = p.area != 0 ? segment_at(hs, t - p.t) : nullptr)
+        if (const piece_of_curve* s = p.area != 0 ? segment_at(hs, t - p.t) : nullptr)
             y += p.area * s->at(t - p.t);
     for (const impulse& q : h.impulses)
-        if (const segment* s = q.area != 0 ? segment_at(xs, t - q.t) : nullptr)
+        if (const piece_of_curve* s = q.area != 0 ? segment_at(xs, t - q.t) : nullptr)
             y += q.area * s->at(t - q.t);
     return y;
 }

@@ -48,6 +48,23 @@ struct result {
     std::vector<impulse> impulses;
 };
 
+// One straight piece of a function's curve: c0 + c1 t on from < t <= to.
+struct segment {
+    double from, to;
+    double c0, c1;
+};
+
+// The pieces of f's curve that are not 0 everywhere, ascending, as the
+// convolution integrates them: a jump (or a piece too narrow for its slope
+// to be a number) gives none.
+std::vector<segment> segments(const function& f);
+
+// Every t at which a term of y can begin or end, ascending: the sums of an
+// end of a piece or an impulse of x and one of h, where sums that differ by
+// rounding alone count as one. False (and cuts cut short) past limit values.
+bool breakpoints(const function& x, const function& h, std::size_t limit,
+                 std::vector<double>& cuts);
+
 // y = x * h. Returns false, with y empty, when y would have more than
 // max_pieces pieces before merging; the refusal costs about as much as
 // sorting the breakpoints, never as much as the pieces.

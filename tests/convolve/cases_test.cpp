@@ -427,10 +427,10 @@ TEST(CasesSheet, FailuresLeaveTheFileAsItWas) {
     }
     two << "s,0,0\n";
     const std::string too_many = write_file(dir, "two.fwk", two.str());
-    // An area of 1e300 times a piece that rises by 1 over 1e-300: the sums
+    // An area of 1e300 times a piece that rises by 1 over 1e-10: the sums
     // stay finite, the sheet's slope times area would not.
     const std::string steep =
-        write_file(dir, "steep.fwk", "s,2,2\ni,0,1e300\ns,1,1\nv,0,0\nv,1e-300,1\nv,1,0\ns,0,0\n");
+        write_file(dir, "steep.fwk", "s,2,2\ni,0,1e300\ns,1,1\nv,0,0\nv,1e-10,1\nv,1,0\ns,0,0\n");
     const std::string huge =
         write_file(dir, "huge.fwk",
                    "s,2,2\ni,0,1e308\ni,0.5,1e308\ns,1,1\n" +

@@ -829,4 +829,34 @@ TEST(ExactTerms, NameTheIntegralsAndTheShiftedCopies) {
     EXPECT_DOUBLE_EQ(both.shifted[1].s1, 2.0);
 }
 
+// Extreme inputs that once lost part of y without a word: a product too
+// large for a polynomial's coefficients keeps its piece (it is not taken for
+// rounding and dropped); a segment narrower than rounding is a jump, not a
+// NaN; sums of breakpoints that differ only by rounding leave no slivers.
+TEST(ExactExtremes, NothingOfYIsLostWithoutAWord) {
+    const exact::function huge{{}, {{0, 1e300}}};
+    const exact::function steep{{{0, 0}, {1e-10, 1}, {1, 0}}, {}};
+    exact::result y;
+    ASSERT_TRUE(exact::convolve(huge, steep, y, 100));
+    ASSERT_FALSE(y.pieces.empty());
+    EXPECT_EQ(y.pieces.front().from, 0.0);
+    EXPECT_EQ(y.pieces.front().to, 1e-10);
+    EXPECT_TRUE(std::isfinite(exact::y_at(huge, steep, 5e-11)));
+
+    const exact::function narrow{{{0, 0}, {5e-324, 1}, {1, 1}, {1, 0}}, {}};
+    const exact::function unit{{{0, 0}, {0, 1}, {1, 1}, {1, 0}}, {}};
+    ASSERT_TRUE(exact::convolve(narrow, unit, y, 100));
+    EXPECT_NEAR(exact::value_at(y.pieces, 0.5), 0.5, 1e-12);
+    EXPECT_NEAR(exact::y_at(narrow, unit, 1.0), 1.0, 1e-12);
+    EXPECT_NEAR(exact::value_at(y.pieces, 1.5), 0.5, 1e-12);
+
+    // Vertices every 0.01 (as sampled curves have them): sums such as
+    // 0.07 + 0.01 and 0.03 + 0.05 round differently.
+    exact::function grid;
+    for (int k = -100; k <= 100; ++k) grid.vertices.push_back({k * 0.01, std::sin(0.37 * k) * 0.9});
+    ASSERT_TRUE(exact::convolve(grid, grid, y, 100000));
+    for (const exact::piece& p : y.pieces) EXPECT_GT(p.to - p.from, 1e-9) << p.from;
+    EXPECT_LE(y.pieces.size(), 400u);
+}
+
 }  // namespace
