@@ -207,13 +207,11 @@ std::string impulse_pieces(maths& m, const stretch& s, std::size_t left_out) {
     return text + " here.";
 }
 
-// Sums of sample times that differ by rounding alone cut y into slivers a
-// few ulps wide, whose ends print the same: said, so that "0.01 < t <= 0.01"
-// is not taken for a slip.
+// A piece so narrow that its ends print the same: said, so that
+// "0.01 < t <= 0.01" is not taken for a slip.
 std::string sliver_note(maths& m, double from, double to) {
     if (m.num(from) != m.num(to)) return "";
-    return " (a sliver $" + m.num(to - from) +
-           "$ wide between two breakpoints that differ by rounding alone)";
+    return " (a sliver $" + m.num(to - from) + "$ wide: its ends differ beyond the digits shown)";
 }
 
 std::string left_out_note(std::size_t all, std::size_t left_out) {
