@@ -120,6 +120,19 @@ BENCHMARK(BM_Move)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);
 
+// What a step moved to at Rookie or Novice adds to window 2: the limits of
+// the integral and y's exact value at t = 0, worked out from the two sincs
+// and drawn.
+void BM_IntegralLimitsOverlay(benchmark::State& state) {
+    run_state r;
+    const int k = sincs_at_full_overlap(r, QV_NOVICE);
+    for (auto _ : state) draw_integral_limits(r, k);
+}
+BENCHMARK(BM_IntegralLimitsOverlay)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+
 // A whole run of the two sincs: prompts, flip, scaling pass and the slide of
 // about 650 steps, then the two end screens.
 void BM_WholeRun(benchmark::State& state) {
