@@ -570,9 +570,9 @@ program_test() {
 }
 
 # The titles of a run, as the window shows them beside the name.
-PAUSED_TITLE="Faltwerk — paused: ← → step, PgUp PgDn breakpoints, Home End"
-FINISHED_TITLE="Faltwerk — finished: ← → PgUp PgDn Home End look back, Space main menu"
-LOOKING_BACK_TITLE="Faltwerk — looking back: ← → step, PgUp PgDn breakpoints, Home End, R replay, Space main menu"
+PAUSED_TITLE="Faltwerk - paused: <- -> step, PgUp PgDn breakpoints, Home End"
+FINISHED_TITLE="Faltwerk - finished: <- -> PgUp PgDn Home End look back, Space main menu"
+LOOKING_BACK_TITLE="Faltwerk - looking back: <- -> step, PgUp PgDn breakpoints, Home End, R replay, Space main menu"
 
 run_test() {
     echo "# a convolution run: the title names the keys that move in time"

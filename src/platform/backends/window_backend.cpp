@@ -3,9 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
@@ -46,19 +46,16 @@ void default_window_size(int usable_w, int usable_h, int* w, int* h) {
 }
 
 // On X11, SDL turns the title into the window's names through Xlib, which
-// converts by the C library's character type. This program never sets a
-// locale, and in the C locale a title with characters beyond ASCII (the
-// hints' arrows and dash) leaves the UTF-8 name, the one window managers
-// show, at the previous title. Such a title is therefore set under a UTF-8
-// character type, restored at once.
-void set_window_title(SDL_Window* window, const std::string& title) {
-    const bool ascii = std::all_of(title.begin(), title.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    const char* current = ascii ? nullptr : std::setlocale(LC_CTYPE, nullptr);
-    const std::string previous = current ? current : "";
-    const bool switched = current && std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
-    SDL_SetWindowTitle(window, title.c_str());
-    if (switched) std::setlocale(LC_CTYPE, previous.c_str());
+// converts by the C library's character type; this program keeps the C
+// locale, in which a title beyond ASCII does not arrive. The hints' arrows
+// and dash are therefore written the ASCII way.
+std::string ascii_title(std::string title) {
+    static const std::pair<const char*, const char*> kSpelled[] = {
+        {"\u2190", "<-"}, {"\u2192", "->"}, {"\u2014", "-"}};
+    for (const auto& [from, to] : kSpelled)
+        for (std::size_t at = title.find(from); at != std::string::npos; at = title.find(from, at))
+            title.replace(at, std::strlen(from), to);
+    return title;
 }
 
 // SDL falls back to drivers that draw nowhere when there is no display; a
@@ -414,10 +411,11 @@ void WindowBackend::show_hint(const std::string& hint) {
 void WindowBackend::show_title(const std::string& note) {
     if (!window_) return;
     std::string title = note.empty() ? "Faltwerk" : "Faltwerk - " + note;
-    if (!hint_.empty()) title += " \u2014 " + hint_;
+    if (!hint_.empty()) title += " - " + hint_;
+    title = ascii_title(title);
     if (title == shown_title_) return;
     shown_title_ = title;
-    set_window_title(window_, title);
+    SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void WindowBackend::wait_input(InputEvents& events, int max_ms) {

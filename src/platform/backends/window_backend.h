@@ -19,7 +19,7 @@
 //   [x] show_note()   in the window's title, "Faltwerk - NOTE"; a passing
 //                     note for kPassingNoteMs
 //   [x] show_hint()   in the title after the name and any note,
-//                     "Faltwerk — HINT"
+//                     "Faltwerk - HINT", arrows written "<-" and "->"
 //   [ ] blocking_read() nothing to do: the window is always up to date
 //   scripted_only() is false: a person can type.
 //
