@@ -218,6 +218,12 @@ bool WindowBackend::open() {
 void WindowBackend::open_audio() {
     if (audio_tried_) return;
     audio_tried_ = true;
+    // Nothing here listens for sound devices coming and going. SDL would
+    // post those events from its own thread, and on X11 each one wakes the
+    // waiting event loop by a message to the window, which fails (and ends
+    // the program) when it comes as the window is being closed.
+    SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
+    SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
     QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // silence, not an error
     SDL_AudioSpec want{};
