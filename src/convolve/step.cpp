@@ -13,6 +13,7 @@
 #include "convolve/levels.h"
 #include "convolve/run_panels.h"
 #include "convolve/slide.h"
+#include "function/forms.h"
 #include "platform/graphics/graphics.h"
 #include "screen/drawing.h"
 #include "screen/panels.h"
@@ -264,12 +265,6 @@ void draw_rest_of_result(const run_state& r, int k) {
 const char* overlay_number(double v, int digits, char* buf) {
     if (std::fabs(v) < 1e-12) v = 0;  // what is left of terms that cancel
     return fwk_gcvt(v, digits, buf);
-}
-
-// The pixel column of v in the windows, held on the screen's edges.
-int column_of(double v) {
-    const double c = max_x * ((v + 1) / 2);
-    return c < -1 ? -1 : c > max_x + 1 ? max_x + 1 : static_cast<int>(c);
 }
 
 // Brings h's pixel form, and the run's position, to step k.

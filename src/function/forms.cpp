@@ -33,9 +33,6 @@ int16_t to_pixel(double v) {
     return static_cast<int16_t>(std::trunc(v));
 }
 
-int16_t column_of(double t) {
-    return to_pixel(max_x * ((t + 1) / 2));
-}
 int16_t row_of(double v) {
     const int16_t r = to_pixel(-v * 50);
     return to_pixel(static_cast<double>(r) + x_axis_1);
@@ -131,6 +128,10 @@ void show_error_panel(qv_enum2 which, int errors) {
 }
 
 }  // namespace
+
+int16_t column_of(double t) {
+    return to_pixel(max_x * ((t + 1) / 2));
+}
 
 void tidy_function(fwk_function& f) {
     if (f.defined != 1) return;

@@ -19,6 +19,9 @@ void tidy_function(fwk_function& f);
 // range is reported in the error panel and becomes undefined. The lists
 // themselves are not changed.
 void hi_to_low(qv_enum2 which);
+// The pixel column of t in the windows, as hi_to_low converts it (held
+// within what a 16-bit pixel coordinate can hold).
+int16_t column_of(double t);
 // Pixels back to real units (the editor's drawing), tidied, then hi_to_low.
 void low_to_hi(qv_enum2 which);
 // Empties QV_X, QV_H or QV_BOTH; other values change nothing.
