@@ -17,26 +17,23 @@
 //                       window's title); optional
 //   [ ] show_hint()     which keys do what just now, beside the screen;
 //                       optional
+//   [ ] show_wait()     what the program waits for at its key read (menu
+//                       keys, a number, text, any key, a run, the editor),
+//                       for a page that offers buttons; optional
+//
+// Pointer events (mouse, touch, pen) arrive with the keys, in poll_input and
+// wait_input, in the page's own 640 x 350 coordinates.
 //
 // Waiting calls may yield to the system; no backend may assume the program
 // has an event loop of its own.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 
-namespace fwk {
+#include "platform/backends/input.h"
 
-// What the user did since the last poll. Key codes are as getch delivers
-// them: a character code 1-255, or 0 followed by a scan code.
-struct InputEvents {
-    std::deque<int> keys;
-    bool control_break = false;  // Control-Break, Ctrl+C, Pause or SIGINT
-    bool quit = false;           // the window was closed
-    int screenshots = 0;         // F12: save the screen as a picture
-    int recording_toggles = 0;   // Shift+F12: start or stop a recording
-};
+namespace fwk {
 
 class Backend {
    public:
@@ -62,6 +59,9 @@ class Backend {
     // keys that move in time while a run is paused ("" for none). It stays
     // until the next hint; notes are shown beside it.
     virtual void show_hint(const std::string& /*hint*/) {}
+    // Tells what the program waits for now: called when the program starts
+    // to wait and the wait differs from the last one told.
+    virtual void show_wait(const Wait& /*wait*/) {}
 };
 
 // The standard 16 colours as 0xRRGGBB, shared by every backend.

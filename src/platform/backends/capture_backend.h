@@ -52,6 +52,7 @@ class CaptureBackend : public Backend {
     void sleep_ms(int ms) override { inner_->sleep_ms(ms); }
     bool scripted_only() const override { return inner_->scripted_only(); }
     void show_hint(const std::string& hint) override { inner_->show_hint(hint); }
+    void show_wait(const Wait& wait) override { inner_->show_wait(wait); }
     void show_note(const std::string& note, bool lasting) override {
         inner_->show_note(note, lasting);
     }

@@ -6,7 +6,7 @@
 //
 // Implements (see backend.h): open, close, present, blocking_read,
 // poll_input (nothing ever arrives), wait_input, tone (counted, silent),
-// now_ms, sleep_ms, show_hint (kept for tests to read).
+// now_ms, sleep_ms, show_hint and show_wait (kept for tests to read).
 #pragma once
 
 #include <cstdint>
@@ -36,6 +36,13 @@ class HeadlessBackend : public Backend {
     void show_hint(const std::string& hint) override { hint_ = hint; }
     // The hint last shown (what a window's title would say after the name).
     const std::string& hint() const { return hint_; }
+    void show_wait(const Wait& wait) override {
+        wait_ = wait;
+        ++waits_told_;
+    }
+    // The wait last told, and how many were told.
+    const Wait& wait() const { return wait_; }
+    int waits_told() const { return waits_told_; }
 
     // The sounds heard since the last clear_tones: a frequency held from
     // one tone call until the next. Counted, not logged, so that a run of
@@ -66,6 +73,8 @@ class HeadlessBackend : public Backend {
     bool open_ = false;
     std::function<void(const uint8_t*)> key_wait_hook_;
     std::string hint_;
+    Wait wait_;
+    int waits_told_ = 0;
 };
 
 }  // namespace fwk

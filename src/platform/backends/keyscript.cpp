@@ -30,8 +30,44 @@ constexpr ScriptName kScriptNames[] = {
     {"f9", 0, Key::F9},       {"f10", 0, Key::F10},
 };
 
-// The longest name there is: "poll" with nine digits.
-constexpr size_t kLongestName = 14;
+// The longest name there is: "drag" with four numbers of a sign and five
+// digits each.
+constexpr size_t kLongestName = 28;
+
+// A pointer token's numbers: an optional minus and one to five digits each,
+// separated by single spaces, exactly as many as the token takes.
+bool parse_numbers(std::string_view text, int* out, int count) {
+    for (int k = 0; k < count; ++k) {
+        if (k > 0) {
+            if (text.empty() || text[0] != ' ') return false;
+            text.remove_prefix(1);
+        }
+        const bool negative = !text.empty() && text[0] == '-';
+        if (negative) text.remove_prefix(1);
+        size_t digits = 0;
+        int value = 0;
+        while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits]))) {
+            value = value * 10 + (text[digits] - '0');
+            if (++digits > 5) return false;
+        }
+        if (digits == 0) return false;
+        text.remove_prefix(digits);
+        out[k] = negative ? -value : value;
+    }
+    return text.empty();
+}
+
+struct PointerName {
+    const char* name;  // with the space before the first number
+    ScriptToken::Kind kind;
+    int numbers;
+};
+
+constexpr PointerName kPointerNames[] = {
+    {"click ", ScriptToken::Click, 2},     {"rclick ", ScriptToken::RightClick, 2},
+    {"move ", ScriptToken::PointerMove, 2}, {"drag ", ScriptToken::Drag, 4},
+    {"wheel ", ScriptToken::Wheel, 1},
+};
 
 bool parse_name(std::string_view name, ScriptToken& tok) {
     for (const ScriptName& k : kScriptNames) {
@@ -47,6 +83,23 @@ bool parse_name(std::string_view name, ScriptToken& tok) {
     }
     if (name == "break") {
         tok = {ScriptToken::Break, 0, false, 0};
+        return true;
+    }
+    for (const PointerName& p : kPointerNames) {
+        const std::string_view prefix(p.name);
+        if (name.substr(0, prefix.size()) != prefix) continue;
+        int n[4] = {};
+        if (!parse_numbers(name.substr(prefix.size()), n, p.numbers)) return false;
+        tok = {};
+        tok.kind = p.kind;
+        if (p.kind == ScriptToken::Wheel) {
+            tok.count = n[0];
+        } else {
+            tok.x = n[0];
+            tok.y = n[1];
+            tok.x2 = n[2];
+            tok.y2 = n[3];
+        }
         return true;
     }
     if (name.substr(0, 5) == "poll ") {

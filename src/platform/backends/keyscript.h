@@ -2,7 +2,10 @@
 // tools. Every character stands for its key; named keys are written in angle
 // brackets (<enter>, <up>, <f1>, <lt> for a literal "<", ...), and two pacing
 // tokens hold keys back: <idle> until the program next waits in a key read,
-// <poll N> for N further kbhit calls.
+// <poll N> for N further kbhit calls. Pointer tokens point in screen
+// coordinates: <click X Y>, <rclick X Y> (the secondary button), <move X Y>,
+// <drag X1 Y1 X2 Y2> (the primary button held from one point to the other)
+// and <wheel N> (N steps, negative back).
 #pragma once
 
 #include <cstddef>
@@ -12,10 +15,13 @@
 namespace fwk {
 
 struct ScriptToken {
-    enum Kind { Key, Idle, Poll, Break } kind = Key;
+    enum Kind { Key, Idle, Poll, Break, Click, RightClick, PointerMove, Drag, Wheel } kind = Key;
     int code = 0;  // Key: the character code, or the scan code when extended
     bool extended = false;
-    int count = 0;  // Poll: kbhit calls still to hold back
+    int count = 0;  // Poll: kbhit calls still to hold back; Wheel: steps
+    int x = 0, y = 0, x2 = 0, y2 = 0;  // pointer tokens: the point(s)
+
+    bool is_pointer() const { return kind >= Click; }
 };
 
 // A script checked whole when it is added, then kept as its own text (a

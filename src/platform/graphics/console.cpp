@@ -19,12 +19,36 @@ constexpr uint64_t kScriptIdleLimitMs = 10 * 60 * 1000;
 constexpr int kFrameMs = 16;
 
 fwk::KeyScript script;
-std::deque<int> pending;  // pushed back codes and second halves of extended keys
+
+// Codes to return before any other input: pushed back codes, second halves
+// of extended keys, and the keys pointer targets pressed. A pointer key's
+// scan code carries its point.
+struct PendingCode {
+    int code = 0;
+    bool has_point = false;
+    fwk::ScreenPoint point;
+
+    PendingCode(int c) : code(c) {}
+    PendingCode(int c, fwk::ScreenPoint p) : code(c), has_point(true), point(p) {}
+};
+std::deque<PendingCode> pending;
 fwk::InputEvents events;
 int (*break_handler)() = nullptr;
 void (*quit_handler)() = nullptr;
 volatile std::sig_atomic_t interrupt_signalled = 0;
 volatile std::sig_atomic_t end_signalled = 0;  // the signal number
+// Pointer events expanded from the script's pointer tokens, still to come.
+std::deque<fwk::PointerEvent> script_pointer;
+// The wait the program declared, and the wait a backend was told of last.
+const fwk::Wait* declared_wait = nullptr;
+fwk::PointerTarget* declared_target = nullptr;
+fwk::Wait told_wait;
+bool told_any = false;
+// Where the pointer is, and the point of the pointer key read last.
+fwk::ScreenPoint pointer_at;
+bool pointer_on_screen = false;
+fwk::ScreenPoint pointer_point;
+bool in_key_read = false;  // getch waits: a click nobody declared is a key
 uint64_t last_present = 0;
 bool presented_once = false;
 bool idle_clock_running = false;
@@ -125,22 +149,138 @@ void nothing_typed() {
 
 }  // namespace
 
-int getch() {
-    if (!pending.empty()) {
-        const int c = pending.front();
-        pending.pop_front();
-        return c;
+namespace {
+
+const fwk::Wait kAnyKeyWait{fwk::Wait::AnyKey, {{' ', "Space"}, {27, "Esc"}}};
+
+// At a key read nobody declared, a click goes on as the space bar does.
+class AnyKeyTarget : public fwk::PointerTarget {
+   public:
+    void pointer(const fwk::PointerEvent& e) override {
+        if (e.kind == fwk::PointerEvent::Down && e.button == 1 && in_key_read && pointer_on_screen)
+            fwk::console_press(' ');
+        else
+            PointerTarget::pointer(e);
     }
+} any_key_target;
+
+bool on_screen(int x, int y) {
+    return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
+}
+
+// The declared wait is over (a key was read): whatever its target drew for
+// the pointer goes first.
+void end_wait() {
+    fwk::PointerTarget* t = declared_target;
+    declared_wait = nullptr;
+    declared_target = nullptr;
+    if (t) t->leave();
+}
+
+void tell_wait(const fwk::Wait& w) {
+    if (told_any && w == told_wait) return;
+    told_wait = w;
+    told_any = true;
+    if (fwk::Backend* b = active_backend()) b->show_wait(w);
+}
+
+void dispatch(const fwk::PointerEvent& e) {
+    if (e.kind == fwk::PointerEvent::Leave) {
+        pointer_on_screen = false;
+    } else if (e.kind != fwk::PointerEvent::Wheel) {
+        pointer_at = {e.x, e.y};
+        // A finger that lifts leaves nothing to hover over; a mouse stays.
+        pointer_on_screen = on_screen(e.x, e.y);
+    }
+    if (declared_target)
+        declared_target->pointer(e);
+    else
+        any_key_target.pointer(e);
+}
+
+// The script's pointer tokens as the events a mouse would give.
+void expand_pointer_token(const fwk::ScriptToken& tok) {
+    using P = fwk::PointerEvent;
+    switch (tok.kind) {
+        case fwk::ScriptToken::Click:
+        case fwk::ScriptToken::RightClick: {
+            const int button = tok.kind == fwk::ScriptToken::Click ? 1 : 3;
+            script_pointer.push_back({P::Move, tok.x, tok.y, 0, 0});
+            script_pointer.push_back({P::Down, tok.x, tok.y, button, 0});
+            script_pointer.push_back({P::Up, tok.x, tok.y, button, 0});
+            break;
+        }
+        case fwk::ScriptToken::PointerMove:
+            script_pointer.push_back({P::Move, tok.x, tok.y, 0, 0});
+            break;
+        case fwk::ScriptToken::Drag:
+            script_pointer.push_back({P::Move, tok.x, tok.y, 0, 0});
+            script_pointer.push_back({P::Down, tok.x, tok.y, 1, 0});
+            script_pointer.push_back({P::Move, tok.x2, tok.y2, 0, 0});
+            script_pointer.push_back({P::Up, tok.x2, tok.y2, 1, 0});
+            break;
+        case fwk::ScriptToken::Wheel:
+            script_pointer.push_back({P::Wheel, pointer_at.x, pointer_at.y, 0, tok.count});
+            break;
+        default:
+            break;
+    }
+}
+
+// The backend's next pointer event; of moves queued one after another only
+// the last counts (a screen follows where the pointer is, not every place
+// it passed on the way).
+fwk::PointerEvent take_backend_pointer() {
+    events.keys.pop_front();
+    fwk::PointerEvent e = events.pointers.front();
+    events.pointers.pop_front();
+    while (e.kind == fwk::PointerEvent::Move && !events.keys.empty() &&
+           events.keys.front() == fwk::InputEvents::kPointerMark &&
+           events.pointers.front().kind == fwk::PointerEvent::Move) {
+        e = events.pointers.front();
+        events.keys.pop_front();
+        events.pointers.pop_front();
+    }
+    return e;
+}
+
+int take_pending() {
+    const PendingCode c = pending.front();
+    pending.pop_front();
+    if (c.has_point) pointer_point = c.point;
+    end_wait();
+    return c.code;
+}
+
+}  // namespace
+
+int getch() {
+    if (!pending.empty()) return take_pending();
+    if (declared_target && pointer_on_screen) declared_target->hover(pointer_at.x, pointer_at.y);
     present(true);
+    tell_wait(declared_wait ? *declared_wait : kAnyKeyWait);
     if (fwk::Backend* b = active_backend()) b->blocking_read();
+    in_key_read = true;
+    struct KeyRead {
+        ~KeyRead() { in_key_read = false; }
+    } key_read;
     for (;;) {
         service_events();
+        if (!pending.empty()) return take_pending();
+        if (!script_pointer.empty()) {
+            const fwk::PointerEvent e = script_pointer.front();
+            script_pointer.pop_front();
+            dispatch(e);
+            continue;
+        }
         if (!script.empty()) {
             const fwk::ScriptToken tok = script.front();
             script.pop_front();
             if (tok.kind == fwk::ScriptToken::Break) run_break();
+            if (tok.is_pointer()) expand_pointer_token(tok);
             if (tok.kind != fwk::ScriptToken::Key) continue;
             key_taken();
+            end_wait();
             if (tok.extended) {
                 pending.push_back(tok.code);
                 return 0;
@@ -148,9 +288,14 @@ int getch() {
             return tok.code;
         }
         if (!events.keys.empty()) {
+            if (events.keys.front() == fwk::InputEvents::kPointerMark) {
+                dispatch(take_backend_pointer());
+                continue;
+            }
             const int c = events.keys.front();
             events.keys.pop_front();
             key_taken();
+            end_wait();
             return c;
         }
         if (scripted_only()) script_ended();
@@ -163,7 +308,15 @@ int kbhit() {
     if (!pending.empty()) return 1;
     service_events();
     present(false);
-    while (!script.empty()) {
+    for (;;) {
+        if (!script_pointer.empty()) {
+            const fwk::PointerEvent e = script_pointer.front();
+            script_pointer.pop_front();
+            dispatch(e);
+            if (!pending.empty()) return 1;
+            continue;
+        }
+        if (script.empty()) break;
         fwk::ScriptToken& tok = script.front();
         switch (tok.kind) {
             case fwk::ScriptToken::Idle:
@@ -184,9 +337,20 @@ int kbhit() {
                 break;
             case fwk::ScriptToken::Key:
                 return 1;
+            default: {
+                const fwk::ScriptToken pointing = tok;
+                script.pop_front();
+                expand_pointer_token(pointing);
+                break;
+            }
         }
     }
+    while (!events.keys.empty() && events.keys.front() == fwk::InputEvents::kPointerMark) {
+        dispatch(take_backend_pointer());
+        if (!pending.empty()) return 1;
+    }
     if (!events.keys.empty()) return 1;
+    if (declared_wait) tell_wait(*declared_wait);
     nothing_typed();
     return 0;
 }
@@ -264,9 +428,63 @@ void console_set_quit_handler(void (*handler)()) {
     quit_handler = handler;
 }
 
+void PointerTarget::pointer(const PointerEvent& e) {
+    if (e.kind == PointerEvent::Down && e.button == 3) console_press(27);
+}
+
+WaitScope::WaitScope(const Wait& wait, PointerTarget* target) : wait_(&wait), target_(target) {
+    if (declared_target && declared_target != target) declared_target->leave();
+    declared_wait = &wait;
+    declared_target = target;
+}
+
+WaitScope::~WaitScope() {
+    if (declared_wait == wait_ && declared_target == target_) end_wait();
+}
+
+void console_press(int code) {
+    if (code >= kWaitExtended) {
+        pending.push_back(0);
+        pending.push_back(code - kWaitExtended);
+    } else {
+        pending.push_back(code & 0xFF);
+    }
+}
+
+void console_press_pointer(int x, int y, bool replace) {
+    if (replace && !pending.empty() && pending.back().has_point) {
+        pending.back().point = {x, y};
+        return;
+    }
+    pending.push_back(0);
+    pending.emplace_back(kPointerScan, ScreenPoint{x, y});
+}
+
+ScreenPoint console_pointer_point() {
+    return pointer_point;
+}
+
+bool console_pointer_at(ScreenPoint& at) {
+    at = pointer_at;
+    return pointer_on_screen;
+}
+
+const Wait& console_last_wait() {
+    return told_wait;
+}
+
 void console_reset() {
     script.clear();
     pending.clear();
+    script_pointer.clear();
+    declared_wait = nullptr;
+    declared_target = nullptr;
+    told_wait = Wait{};
+    told_any = false;
+    pointer_at = {};
+    pointer_on_screen = false;
+    pointer_point = {};
+    in_key_read = false;
     events = InputEvents{};
     break_handler = nullptr;
     quit_handler = nullptr;
