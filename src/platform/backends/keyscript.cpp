@@ -64,7 +64,7 @@ struct PointerName {
 };
 
 constexpr PointerName kPointerNames[] = {
-    {"click ", ScriptToken::Click, 2},     {"rclick ", ScriptToken::RightClick, 2},
+    {"click ", ScriptToken::Click, 2},      {"rclick ", ScriptToken::RightClick, 2},
     {"move ", ScriptToken::PointerMove, 2}, {"drag ", ScriptToken::Drag, 4},
     {"wheel ", ScriptToken::Wheel, 1},
 };

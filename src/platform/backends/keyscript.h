@@ -18,7 +18,7 @@ struct ScriptToken {
     enum Kind { Key, Idle, Poll, Break, Click, RightClick, PointerMove, Drag, Wheel } kind = Key;
     int code = 0;  // Key: the character code, or the scan code when extended
     bool extended = false;
-    int count = 0;  // Poll: kbhit calls still to hold back; Wheel: steps
+    int count = 0;                     // Poll: kbhit calls still to hold back; Wheel: steps
     int x = 0, y = 0, x2 = 0, y2 = 0;  // pointer tokens: the point(s)
 
     bool is_pointer() const { return kind >= Click; }
