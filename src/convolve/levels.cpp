@@ -177,7 +177,7 @@ void run_menu(run_state& r) {
         draw_menu_lines(1, kMenuLines);
         message1(1, "Press", "K, N, I, A, P, R, S", "or Escape Key");
         asterisk();
-        r.choice = qv_getkey();
+        r.choice = menu_getkey(kMenuLines);
         message3(1, "", "", "");
         if (!shared_key(r, 0)) {
             switch (r.choice) {
@@ -222,7 +222,7 @@ int check_display_level(int save) {
     c = 'z';
     message3(1, "", "", "");
     for (;;) {
-        c = qv_getkey();
+        c = menu_getkey(kWarningLines);
         if (c == kEscape || c == 'K' || c == 'k') {
             set_level(QV_ROOKIE);
             c = 'k';

@@ -1,5 +1,7 @@
 #include "function/choices.h"
 
+#include <iterator>
+
 #include "base/menu_state.h"
 #include "function/plots.h"
 #include "platform/graphics/console.h"
@@ -26,7 +28,12 @@ bool choose_function_to_define(const char* title) {
         draw_menu_lines(1, lines);
         message1(1, "Press", "X, H, C", "or Escape Key");
         message3(1, "", "", "");
-        int c = getch();
+        int c = 0;
+        {
+            menu_pointer pointer(lines, std::size(lines), 1);
+            fwk::WaitScope scope(pointer.wait(), &pointer);
+            c = getch();
+        }
         if (c == 0) c = 0x100 | getch();  // an extended key is never valid here
         switch (c) {
             case 'X':

@@ -1,10 +1,15 @@
 #include "screen/menu_box.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
 #include "base/layout.h"
 #include "base/menu_state.h"
 #include "platform/graphics/graphics.h"
 #include "screen/definition.h"
 #include "screen/panels.h"
+#include "screen/prompts.h"
 
 void menu_text_style() {
     settextjustify(LEFT_TEXT, CENTER_TEXT);
@@ -42,6 +47,124 @@ void read_menu_key(const menu_line* lines, std::size_t count, const char* press_
     draw_menu_lines(1, lines, count);
     message1(1, "Press", press_2, press_3);
     show_definition(DEF_MENUS);
-    choice = qv_getkey();
+    choice = menu_getkey(lines, count);
     message3(1, "", "", "");
+}
+
+int menu_line_key(const char* text, std::size_t* start, std::size_t* length) {
+    std::size_t at = 0;
+    if (std::strncmp(text, "Press ", 6) == 0) at = 6;
+    const char* k = text + at;
+    std::size_t n = 0;
+    int named = 0;
+    if (std::strncmp(k, "Esc", 3) == 0 && (k[3] == ' ' || k[3] == '\0')) {
+        named = kEscape;
+        n = 3;
+    } else if (std::isalnum(static_cast<unsigned char>(k[0])) && k[1] == ' ') {
+        named = static_cast<unsigned char>(k[0]);
+        n = 1;
+    }
+    if (start) *start = at;
+    if (length) *length = n;
+    return named;
+}
+
+menu_pointer::menu_pointer(const menu_line* lines, std::size_t count, int background)
+    : background_(background) {
+    wait_.kind = fwk::Wait::Menu;
+    left_ = std::min(MENU_BOX[0], MENU_BOX[4]);
+    right_ = std::max(MENU_BOX[0], MENU_BOX[4]);
+    const text_settings before = gettextsettings();
+    menu_text_style();
+    const int h = textheight("A");
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t start = 0, length = 0;
+        const int line_key = menu_line_key(lines[i].text, &start, &length);
+        if (line_key == 0) continue;
+        const std::string text(lines[i].text);
+        line_area a;
+        a.key = line_key;
+        a.top = menu_row_y(lines[i].row) - h / 2;
+        a.bottom = a.top + h - 1;
+        a.mark_left = menu_column() + textwidth(text.substr(0, start).c_str()) - 2;
+        a.mark_right = a.mark_left + textwidth(text.substr(start, length).c_str()) + 3;
+        areas_.push_back(a);
+        const auto first = text.find_first_not_of(' ');
+        const auto last = text.find_last_not_of(' ');
+        wait_.keys.push_back({line_key, text.substr(first, last - first + 1)});
+    }
+    settextsettings(before);
+}
+
+const menu_pointer::line_area* menu_pointer::line_at(int x, int y) const {
+    if (x < left_ || x > right_) return nullptr;
+    for (const line_area& a : areas_)
+        if (y >= a.top && y <= a.bottom) return &a;
+    return nullptr;
+}
+
+// The key's name in reverse (the menu's background and white swapped) on
+// the page shown; what was under it is kept to be put back exactly.
+void menu_pointer::mark(const line_area* area) {
+    if (area == marked_) return;
+    const int page = getactivepage();
+    if (marked_) {
+        setactivepage(marked_page_);
+        std::size_t k = 0;
+        for (int y = marked_->top; y <= marked_->bottom; ++y)
+            for (int x = marked_->mark_left; x <= marked_->mark_right; ++x)
+                putpixel(x, y, under_mark_[k++]);
+        marked_ = nullptr;
+    }
+    if (area) {
+        marked_page_ = getvisualpage();
+        setactivepage(marked_page_);
+        under_mark_.clear();
+        for (int y = area->top; y <= area->bottom; ++y) {
+            for (int x = area->mark_left; x <= area->mark_right; ++x) {
+                const int c = getpixel(x, y);
+                under_mark_.push_back(static_cast<uint8_t>(c));
+                putpixel(x, y, c == background_ ? 15 : c == 15 ? background_ : c);
+            }
+        }
+        marked_ = area;
+    }
+    setactivepage(page);
+}
+
+void menu_pointer::pointer(const fwk::PointerEvent& e) {
+    switch (e.kind) {
+        case fwk::PointerEvent::Move:
+            mark(line_at(e.x, e.y));
+            break;
+        case fwk::PointerEvent::Down:
+            if (e.button == 1) {
+                if (const line_area* a = line_at(e.x, e.y)) {
+                    mark(nullptr);
+                    fwk::console_press(a->key);
+                }
+            } else {
+                PointerTarget::pointer(e);
+            }
+            break;
+        case fwk::PointerEvent::Leave:
+            mark(nullptr);
+            break;
+        default:
+            break;
+    }
+}
+
+void menu_pointer::hover(int x, int y) {
+    mark(line_at(x, y));
+}
+
+void menu_pointer::leave() {
+    mark(nullptr);
+}
+
+int menu_getkey(const menu_line* lines, std::size_t count, int background) {
+    menu_pointer pointer(lines, count, background);
+    fwk::WaitScope scope(pointer.wait(), &pointer);
+    return qv_getkey();
 }

@@ -112,8 +112,36 @@ void draw_char(char ch, int x, int y, int colour) {
     outtextxy(x, y, s);
 }
 
+// What a page offers while a number or a line of text is typed; the
+// pointer has nothing to press here but Escape (a right click).
+const fwk::Wait kNumberWait{fwk::Wait::Number,
+                            {{'0', "0"},
+                             {'1', "1"},
+                             {'2', "2"},
+                             {'3', "3"},
+                             {'4', "4"},
+                             {'5', "5"},
+                             {'6', "6"},
+                             {'7', "7"},
+                             {'8', "8"},
+                             {'9', "9"},
+                             {'.', "."},
+                             {'-', "-"},
+                             {'e', "e"},
+                             {kBackspace, "Backspace"},
+                             {kEnter, "Enter"},
+                             {kEscape, "Esc"}}};
+const fwk::Wait kTextWait{fwk::Wait::Text,
+                          {{kBackspace, "Backspace"}, {kEnter, "Enter"}, {kEscape, "Esc"}}};
+fwk::PointerTarget entry_pointer;
+
+const fwk::Wait& entry_wait(line_editor::kind k) {
+    return k == line_editor::kind::number ? kNumberWait : kTextWait;
+}
+
 // Blinks the cursor until a key waits, reads it, and takes the cursor away.
 int read_entry_key(const line_editor& ed, entry_colours col, int& phase) {
+    fwk::WaitScope scope(entry_wait(ed.entry_kind()), &entry_pointer);
     while (!kbhit()) {
         delay(kBlinkMs);
         setcolor(phase == 0 ? col.foreground : col.background);
@@ -173,7 +201,11 @@ int grgetsde(int x, int y, double def, char* in_stuff) {
     outtextxy(x, y, qv_ctemp1);
     setcolor(15);
 
-    const int first = getch();
+    int first = 0;
+    {
+        fwk::WaitScope scope(kNumberWait, &entry_pointer);
+        first = getch();
+    }
     if (first == kEnter) {
         copy_text(in_stuff, qv_ctemp1);
         return first_char(in_stuff);

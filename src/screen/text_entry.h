@@ -44,6 +44,7 @@ class line_editor {
     // refused, so no key typed into an entry ever reaches the next prompt.
     state key(int code, change& c);
     state current() const { return state_; }
+    kind entry_kind() const { return kind_; }
 
     // The text so far, always closed with a zero byte.
     const char* text() const { return text_; }

@@ -451,6 +451,22 @@ void setusercharsize(int multx, int divx, int multy, int divy) {
     g.user_div_y = divy;
 }
 
+text_settings gettextsettings() {
+    return {g.font,        g.charsize,   g.justify_h,   g.justify_v,
+            g.user_mult_x, g.user_div_x, g.user_mult_y, g.user_div_y};
+}
+
+void settextsettings(const text_settings& s) {
+    g.font = s.font;
+    g.charsize = s.charsize;
+    g.justify_h = s.justify_h;
+    g.justify_v = s.justify_v;
+    g.user_mult_x = s.user_mult_x;
+    g.user_div_x = s.user_div_x;
+    g.user_mult_y = s.user_mult_y;
+    g.user_div_y = s.user_div_y;
+}
+
 int textwidth(const char* s) {
     if (!s) return 0;
     double sx, sy;

@@ -80,6 +80,15 @@ int textheight(const char* textstring);
 // vertically centred text has its baseline half of this below y.
 int textcapheight();
 
+// Every text setting (font, size, user scale, justification), so that text
+// can be measured in another style and the current one put back.
+struct text_settings {
+    int font, charsize, justify_h, justify_v;
+    int user_mult_x, user_div_x, user_mult_y, user_div_y;
+};
+text_settings gettextsettings();
+void settextsettings(const text_settings& s);
+
 unsigned imagesize(int left, int top, int right, int bottom);
 void getimage(int left, int top, int right, int bottom, void* bitmap);
 void putimage(int left, int top, const void* bitmap, int op);
