@@ -7,16 +7,19 @@
 #include <vector>
 
 #include "convolve/run_state.h"
+#include "platform/graphics/console.h"
 
 // Keys as the run reads them: a character code as qv_getkey gives it, an
 // extended key as kExtendedKey plus its scan code.
-constexpr int kExtendedKey = 0x100;
-constexpr int kKeyHome = kExtendedKey + 71;
-constexpr int kKeyPageUp = kExtendedKey + 73;
-constexpr int kKeyLeft = kExtendedKey + 75;
-constexpr int kKeyRight = kExtendedKey + 77;
-constexpr int kKeyEnd = kExtendedKey + 79;
-constexpr int kKeyPageDown = kExtendedKey + 81;
+constexpr int kExtendedKey = fwk::kWaitExtended;
+constexpr int kKeyHome = fwk::kWaitHome;
+constexpr int kKeyPageUp = fwk::kWaitPageUp;
+constexpr int kKeyLeft = fwk::kWaitLeft;
+constexpr int kKeyRight = fwk::kWaitRight;
+constexpr int kKeyEnd = fwk::kWaitEnd;
+constexpr int kKeyPageDown = fwk::kWaitPageDown;
+// The pointer put t where it points (fwk::console_pointer_point()).
+constexpr int kKeyPointer = kExtendedKey + fwk::kPointerScan;
 
 // One key, an extended key read whole.
 int read_run_key();

@@ -173,7 +173,26 @@ void no_room(const char* what) {
     message3(4, "No room for more", what, "Press D to finish");
 }
 
+// The rows the cursor may stand on: as far as the arrow keys take it.
+int highest_row() {
+    return top_1 + 2;
+}
+int lowest_row() {
+    return bot_1 - 2;
+}
+
+// The pointer in window 1: the cursor goes to the nearest point the arrow
+// keys could reach, never left of the last vertex.
+void point_cursor(editor& e, fwk::ScreenPoint p) {
+    e.x = std::clamp(p.x, e.last_column(), std::max(max_x, e.last_column()));
+    e.y = std::clamp(p.y, highest_row(), lowest_row());
+}
+
 void move_cursor(editor& e, int scan) {
+    if (scan == fwk::kPointerScan) {
+        point_cursor(e, fwk::console_pointer_point());
+        return;
+    }
     switch (scan) {
         case kScanDown:
             if (e.y + e.step <= bot_1 - 2) e.y += e.step;
@@ -332,8 +351,102 @@ bool act(editor& e, int k) {
     return true;
 }
 
+const fwk::Wait kEditorWait{fwk::Wait::Editor,
+                            {{fwk::kWaitUp, "Up"},
+                             {fwk::kWaitDown, "Down"},
+                             {fwk::kWaitLeft, "Left"},
+                             {fwk::kWaitRight, "Right"},
+                             {'E', "E  Enter a vertex"},
+                             {'Z', "Z  Cursor to zero"},
+                             {'I', "I  Impulse"},
+                             {'C', "C  Clear this menu"},
+                             {'R', "R  Remove a vertex"},
+                             {'1', "1"},
+                             {'2', "2"},
+                             {'3', "3"},
+                             {'4', "4"},
+                             {'5', "5"},
+                             {'6', "6"},
+                             {'7', "7"},
+                             {'8', "8"},
+                             {'9', "9"},
+                             {'D', "D  Done"},
+                             {kEscape, "Esc  Exit without defining"}}};
+
+// The pointer in the editor. Over window 1 the cursor follows it; a click
+// enters a vertex where it points (as E does, refused left of the last
+// vertex as the Left arrow is); a drag to the right enters one vertex at
+// every column it reaches, as long as the record has room. Everything is
+// handed to the drawing loop as keys, so it draws what the keys draw.
+class editor_pointer : public fwk::PointerTarget {
+   public:
+    explicit editor_pointer(editor& ed) : e_(ed) {}
+
+    void pointer(const fwk::PointerEvent& p) override {
+        switch (p.kind) {
+            case fwk::PointerEvent::Move:
+                if (dragging_)
+                    drag_to(p.x, p.y);
+                else if (in_window(p.x, p.y))
+                    fwk::console_press_pointer(p.x, p.y, true);
+                break;
+            case fwk::PointerEvent::Down:
+                if (p.button != 1) {
+                    PointerTarget::pointer(p);
+                    break;
+                }
+                if (!in_window(p.x, p.y) || p.x < e_.last_column()) break;
+                fwk::console_press_pointer(p.x, p.y, false);
+                fwk::console_press('E');
+                dragging_ = true;
+                full_ = false;
+                break;
+            case fwk::PointerEvent::Up:
+            case fwk::PointerEvent::Leave:
+                dragging_ = false;
+                break;
+            default:
+                break;
+        }
+    }
+
+   private:
+    static bool in_window(int x, int y) { return x >= 0 && x <= max_x && y >= top_1 && y <= bot_1; }
+
+    // A vertex at every column from the last vertex's to the pointer's,
+    // on the straight line between them.
+    void drag_to(int x, int y) {
+        y = std::clamp(y, highest_row(), lowest_row());
+        const int from_x = e_.last_column(), from_y = e_.f.corner[e_.count - 1];
+        const int to_x = std::min(x, max_x);
+        if (to_x <= from_x || full_) {
+            fwk::console_press_pointer(x, y, true);
+            return;
+        }
+        int room = kRecordVertices - kVerticesAddedLater - e_.count / 2;
+        for (int c = from_x + 1; c <= to_x; ++c) {
+            const int row = static_cast<int>(std::lround(
+                from_y + static_cast<double>(y - from_y) * (c - from_x) / (to_x - from_x)));
+            fwk::console_press_pointer(c, row, false);
+            // One E more than there is room for: it is refused as a key
+            // would be, once, and the drag enters nothing after it.
+            fwk::console_press('E');
+            if (--room < 0) {
+                full_ = true;
+                break;
+            }
+        }
+    }
+
+    editor& e_;
+    bool dragging_ = false;
+    bool full_ = false;
+};
+
 void drawing_loop(editor& e) {
+    editor_pointer pointer(e);
     while (!e.done) {
+        fwk::WaitScope scope(kEditorWait, &pointer);
         if (e.redraw) {
             draw_screen(e);
             e.redraw = false;

@@ -52,6 +52,14 @@ struct WaitKey {
     bool operator==(const WaitKey&) const = default;
 };
 constexpr int kWaitExtended = 0x100;
+constexpr int kWaitHome = kWaitExtended + 71;
+constexpr int kWaitUp = kWaitExtended + 72;
+constexpr int kWaitPageUp = kWaitExtended + 73;
+constexpr int kWaitLeft = kWaitExtended + 75;
+constexpr int kWaitRight = kWaitExtended + 77;
+constexpr int kWaitEnd = kWaitExtended + 79;
+constexpr int kWaitDown = kWaitExtended + 80;
+constexpr int kWaitPageDown = kWaitExtended + 81;
 
 // What the program waits for at a key read, so that a page without a
 // keyboard can offer the right buttons: a key of a menu (keys lists them
