@@ -223,7 +223,12 @@ void conclude(run_state& r) {
         final_screen();
         beep(2000);
         fwk::console_show_hint(kFinishedHint);
-        const int key = read_run_key();
+        int key = 0;
+        {
+            run_pointer pointer(true);
+            fwk::WaitScope scope(kFinishedRunWait, &pointer);
+            key = read_run_key();
+        }
         if (!is_move_key(key)) break;
         if (!look_back(r, key)) {
             final_screen();

@@ -14,6 +14,7 @@
 #include "platform/graphics/console.h"
 #include "platform/graphics/graphics.h"
 #include "screen/panels.h"
+#include "screen/prompts.h"
 
 namespace {
 
@@ -59,7 +60,90 @@ bool level_key(run_state& r, int pressed) {
     return true;
 }
 
+// Where a move key leads from step at; the pointer's key leads to the step
+// under the pointer.
+int target_step(const run_state& r, int pressed, int at) {
+    if (pressed == kKeyPointer) return step_at_column(r.steps, fwk::console_pointer_point().x);
+    return move_target(pressed, at, last_step(r), r.breakpoints);
+}
+
+bool in_windows(int x, int y) {
+    return x >= 0 && x <= max_x && y >= top_1 && y <= bot_3;
+}
+
 }  // namespace
+
+const fwk::Wait kRunWait{fwk::Wait::Run,
+                         {{'P', "P  Pause"},
+                          {'S', "S  Single step"},
+                          {'K', "K  Rookie"},
+                          {'N', "N  Novice"},
+                          {'I', "I  Intermediate"},
+                          {'A', "A  Advanced"},
+                          {'+', "+  Faster"},
+                          {'-', "-  Slower"},
+                          {'M', "M  Menu"},
+                          {kEscape, "Esc  Abort"}}};
+const fwk::Wait kPausedRunWait{fwk::Wait::Run,
+                               {{kKeyLeft, "Left  Step back"},
+                                {kKeyRight, "Right  Step forward"},
+                                {kKeyPageUp, "PgUp  Breakpoint back"},
+                                {kKeyPageDown, "PgDn  Breakpoint forward"},
+                                {kKeyHome, "Home  First step"},
+                                {kKeyEnd, "End  Last step"},
+                                {'R', "R  Resume"},
+                                {'S', "S  Single step"},
+                                {'K', "K  Rookie"},
+                                {'N', "N  Novice"},
+                                {'I', "I  Intermediate"},
+                                {'A', "A  Advanced"},
+                                {'+', "+  Faster"},
+                                {'-', "-  Slower"},
+                                {'M', "M  Menu"},
+                                {kEscape, "Esc  Abort"}}};
+const fwk::Wait kFinishedRunWait{fwk::Wait::Run,
+                                 {{kKeyLeft, "Left  Step back"},
+                                  {kKeyPageUp, "PgUp  Breakpoint back"},
+                                  {kKeyHome, "Home  First step"},
+                                  {' ', "Space  Main menu"}}};
+
+int step_at_column(const std::vector<slide_point>& steps, int x) {
+    const int last = static_cast<int>(steps.size()) - 1;
+    int best = 1;
+    for (int j = 2; j <= last; ++j)
+        if (std::abs(steps[j].t_index - x) < std::abs(steps[best].t_index - x)) best = j;
+    return std::min(best, std::max(last, 1));
+}
+
+void run_pointer::pointer(const fwk::PointerEvent& e) {
+    // The slide runs: the pointer waits until it is paused.
+    if (!finished_ && (!display_pause || single_step)) {
+        dragging_ = false;
+        return;
+    }
+    switch (e.kind) {
+        case fwk::PointerEvent::Down:
+            if (e.button != 1) {
+                PointerTarget::pointer(e);
+                break;
+            }
+            if (!in_windows(e.x, e.y)) break;
+            dragging_ = true;
+            if (e.y >= top_3) fwk::console_press_pointer(e.x, e.y, true);
+            break;
+        case fwk::PointerEvent::Move:
+            if (dragging_) fwk::console_press_pointer(e.x, e.y, true);
+            break;
+        case fwk::PointerEvent::Up:
+        case fwk::PointerEvent::Leave:
+            dragging_ = false;
+            break;
+        case fwk::PointerEvent::Wheel:
+            for (int k = 0; k < std::abs(e.steps); ++k)
+                fwk::console_press(e.steps > 0 ? kKeyRight : kKeyLeft);
+            break;
+    }
+}
 
 int read_run_key() {
     const int c = getch();
@@ -75,6 +159,7 @@ bool is_move_key(int pressed) {
         case kKeyEnd:
         case kKeyPageUp:
         case kKeyPageDown:
+        case kKeyPointer:
             return true;
         default:
             return false;
@@ -118,7 +203,7 @@ void move_in_slide(run_state& r, int pressed) {
         single_step = false;
         update_message();
     }
-    const int to = move_target(pressed, r.at, last_step(r), r.breakpoints);
+    const int to = target_step(r, pressed, r.at);
     if (to != r.at) show_step(r, to);
     r.held_at_end = r.at == last_step(r);
 }
@@ -138,13 +223,18 @@ bool look_back(run_state& r, int pressed) {
     r.old_display_level = QV_NO_LEVEL;  // everything around the windows anew
     display_pause = true;
     single_step = false;
-    show_step(r, move_target(pressed, last + 1, last, r.breakpoints));
+    show_step(r, target_step(r, pressed, last + 1));
 
+    run_pointer pointer;
     for (;;) {
         look_back_panels();
-        const int c = read_run_key();
+        int c = 0;
+        {
+            fwk::WaitScope scope(kPausedRunWait, &pointer);
+            c = read_run_key();
+        }
         if (is_move_key(c)) {
-            const int to = move_target(c, r.at, last, r.breakpoints);
+            const int to = target_step(r, c, r.at);
             if (to != r.at) show_step(r, to);
             continue;
         }

@@ -32,6 +32,30 @@ bool is_move_key(int pressed);
 // finished run) every key leads into the run.
 int move_target(int pressed, int at, int last, const std::vector<int>& breakpoints);
 
+// The step whose t stands nearest to column x of window 3, within steps
+// 1 ... last.
+int step_at_column(const std::vector<slide_point>& steps, int x);
+
+// The pointer in a run. While the slide is paused, and on the final screen,
+// a drag anywhere in the three windows takes t to the pointer's column, a
+// click in window 3 takes it there at once, and the wheel steps back or
+// forward; all as move keys (kKeyPointer, the arrows), so every step
+// reached is the slide's own. While the slide runs the pointer does
+// nothing.
+class run_pointer : public fwk::PointerTarget {
+   public:
+    // finished: on the final screen, where there is no slide to wait for.
+    explicit run_pointer(bool finished = false) : finished_(finished) {}
+    void pointer(const fwk::PointerEvent& e) override;
+
+   private:
+    bool finished_;
+    bool dragging_ = false;
+};
+// What a page offers while the slide runs, while it is paused (the moves
+// too) and on the final screen.
+extern const fwk::Wait kRunWait, kPausedRunWait, kFinishedRunWait;
+
 // A move key during the slide: the slide pauses (if it ran) and shows the
 // step the key leads to.
 void move_in_slide(run_state& r, int pressed);

@@ -7,6 +7,7 @@
 #include "base/records.h"
 #include "base/scratch.h"
 #include "convolve/exact_record.h"
+#include "convolve/explore.h"
 #include "convolve/levels.h"
 #include "convolve/pacing.h"
 #include "convolve/run_panels.h"
@@ -80,7 +81,9 @@ void set_up_slide(run_state& r) {
 void run_slide(run_state& r) {
     pace_start(r);
     const int last = static_cast<int>(r.steps.size()) - 1;
+    run_pointer pointer;
     while (r.quit == 0 && (r.at < last || (display_pause && r.held_at_end))) {
+        fwk::WaitScope scope(display_pause && !single_step ? kPausedRunWait : kRunWait, &pointer);
         if (!display_pause) {
             if (display_level != r.old_display_level) level_change_redraw(r);
             slide_step(r);

@@ -455,3 +455,93 @@ TEST(Explore, AStepMovedToMarksTheLimitsOfTheIntegral) {
 }
 
 }  // namespace
+
+// The pointer in a run: "<drag X1 Y1 X2 Y2>" from window 1 to a column of
+// window 3, a click there, the wheel.
+std::string drag_to(int column) {
+    return "<drag 100 30 " + std::to_string(column) + " 300>";
+}
+
+TEST(Explore, APointerDraggedToAColumnShowsTheStepTheArrowsReach) {
+    const Pair& pair = kPairs[1];
+    for (const qv_enum3 level : {QV_ROOKIE, QV_NOVICE, QV_ADVANCED}) {
+        const Seen reference = slide(pair, level, "p<poll 3>");
+        const int last = last_step(reference.r);
+        for (const int j : {1, 2, 37, last / 2, last}) {
+            SCOPED_TRACE("level " + std::to_string(level) + ", step " + std::to_string(j));
+            const int column = reference.r.steps[j].t_index;
+            const Seen arrows =
+                slide(pair, level, "p<poll 3><end><home>" + repeat("<right>", j - 1));
+            ASSERT_EQ(arrows.r.at, j);
+            // Dragged from the last step back to it, and from step 1 on to it
+            // (a step where the slide stopped by itself is drawn without
+            // the limits a move shows, so step 1 must be moved to).
+            for (const std::string& from :
+                 {std::string("<end>"), std::string(j > 1 ? "" : "<end>")}) {
+                const Seen dragged = slide(pair, level, "p<poll 3>" + from + drag_to(column));
+                EXPECT_EQ(dragged.r.at, j) << from;
+                EXPECT_EQ(differing(arrows.screen, dragged.screen, 0, 0, max_x - 1, max_y), 0)
+                    << from;
+            }
+        }
+    }
+}
+
+TEST(Explore, TheRunTakesClicksAndTheWheelOnlyWhilePaused) {
+    const Pair& pair = kPairs[0];
+    const Seen reference = slide(pair, QV_NOVICE, "p<poll 3>");
+    const int last = last_step(reference.r);
+    const int column = reference.r.steps[40].t_index;
+    const int window_3 = (top_3 + bot_3) / 2, window_1 = (top_1 + bot_1) / 2;
+    const struct {
+        std::string keys;
+        int at;
+    } cases[] = {
+        // A click in window 3 goes there; one in window 1 or on a panel does not.
+        {"p<poll 3><click " + std::to_string(column) + " " + std::to_string(window_3) + ">", 40},
+        {"p<poll 3><click " + std::to_string(column) + " " + std::to_string(window_1) + ">", 1},
+        {"p<poll 3><click " + std::to_string(column) + " 340>", 1},
+        // Off the screen, at its edges.
+        {"p<poll 3><drag 100 30 -5000 -5000>", 1},
+        {"p<poll 3><end><drag 100 30 99999 99999>", last},
+        // The wheel: steps forward, steps back, never past an end.
+        {"p<poll 3><wheel 3>", 4},
+        {"p<poll 3><wheel 3><wheel -2>", 2},
+        {"p<poll 3><wheel -5>", 1},
+        // While the slide runs a click, a drag or the wheel does nothing:
+        // P still stops it after its first step.
+        {"<click " + std::to_string(column) + " " + std::to_string(window_3) + ">p<poll 3>", 1},
+        {drag_to(column) + "<wheel 9>p<poll 3>", 1},
+    };
+    for (const auto& c : cases) {
+        const Seen seen = slide(pair, QV_NOVICE, c.keys);
+        EXPECT_EQ(seen.r.at, c.at) << c.keys;
+        EXPECT_EQ(seen.r.abort_operation, 1) << c.keys;
+    }
+    // A right click is Escape: it asks whether to abort, and a second one does.
+    const Seen escaped = slide(pair, QV_NOVICE, "p<poll 3><rclick 5 5><rclick 5 5>", false);
+    EXPECT_EQ(escaped.r.abort_operation, 1);
+    EXPECT_EQ(escaped.r.at, 1);
+}
+
+TEST(Explore, APointerOnTheFinalScreenLooksBackIntoTheRun) {
+    const std::string to_final = "  <idle> <idle> ";
+    const Finished keys = whole_run(kPairs[0], QV_NOVICE, to_final + "<home><pgdn> ");
+    ASSERT_EQ(display_menu, QV_MAIN);
+    const std::vector<uint8_t> breakpoint = keys.waits.back();
+
+    // The column of the first breakpoint, from a slide of the same pair.
+    const Seen reference = slide(kPairs[0], QV_NOVICE, "p<poll 3>");
+    const int column = reference.r.steps[reference.r.breakpoints.front()].t_index;
+    const std::string click =
+        "<click " + std::to_string(column) + " " + std::to_string((top_3 + bot_3) / 2) + ">";
+    const Finished clicked = whole_run(kPairs[0], QV_NOVICE, to_final + click + " ");
+    ASSERT_EQ(display_menu, QV_MAIN);
+    ASSERT_EQ(clicked.waits.size(), keys.waits.size() - 1);
+    EXPECT_EQ(differing(breakpoint, clicked.waits.back(), 0, 0, max_x - 1, max_y), 0);
+    // A click off the windows leaves the final screen as it is; a right
+    // click there is Escape, the way to the main menu.
+    const Finished off = whole_run(kPairs[0], QV_NOVICE, to_final + "<click 5 345><rclick 5 345>");
+    EXPECT_EQ(display_menu, QV_MAIN);
+    EXPECT_TRUE(fwk::console_script_empty());
+}
