@@ -178,4 +178,87 @@ TEST(Editor, NoRoomBeyondTheRecord) {
     }
 }
 
+// The pointer in the editor. Window 1's pixels: column c is t = c / 320 - 1,
+// row r the value (51 - r) / 50.
+std::pair<double, double> at_pixel(int column, int row) {
+    return {column / 320.0 - 1, (51 - row) / 50.0};
+}
+
+TEST(Editor, ThePointerMovesTheCursorAndEntersVertices) {
+    using Drawn = std::vector<std::pair<double, double>>;
+    struct Case {
+        std::string keys;
+        Drawn drawn;
+        bool refused = false;
+    };
+    const Case cases[] = {
+        // The cursor follows the pointer over window 1; E enters it there.
+        {"<move 200 30>ed", {at_pixel(200, 30)}},
+        // Outside window 1 it stays; within it, never past rows 2 and 97.
+        {"<move 200 200>ed", {}},
+        {"<move 200 0>ed", {at_pixel(200, 2)}},
+        {"<move 200 99>ed", {at_pixel(200, 97)}},
+        // A click is a vertex where it points.
+        {"<click 160 26>d", {at_pixel(160, 26)}},
+        {"<click 160 26><click 320 80>d", {at_pixel(160, 26), at_pixel(320, 80)}},
+        // A drag from the axis at column 100 to column 110, row 41: a vertex
+        // at every column on the way (R takes them back one by one; D
+        // would merge those on one line).
+        {"<drag 100 51 110 41>" + times(9, "r") + "d", {at_pixel(101, 50)}},
+        {"<drag 100 51 110 41>" + times(10, "r") + "d", {}},
+        {"<drag 100 51 110 41>" + times(8, "r") + "d", {at_pixel(102, 49)}},
+        // Left of the last vertex a click is refused, as the Left arrow is:
+        // nothing entered, no beep; a drag back moves nothing either.
+        {"<click 300 30><click 200 20>d", {at_pixel(300, 30)}},
+        {"<click 300 30><drag 300 30 200 40>d", {at_pixel(300, 30)}},
+        // Off the screen and at its edges.
+        {"<click -50 30><click 99999 30>d", {}},
+        {"<click 639 30>d", {at_pixel(639, 30)}},
+        {"<move -5 -5><move 700 400>ed", {}},
+        // Keys and the pointer interleaved; a pointer left of the last
+        // vertex takes the cursor to its column.
+        {"<click 100 30><up>e<move 50 10><right>ed",
+         {at_pixel(100, 30), at_pixel(100, 22), at_pixel(108, 10)}},
+        // A right click is Escape: nothing is defined.
+    };
+    for (const Case& c : cases) {
+        draw_x(c.keys);
+        ASSERT_EQ(st.defined, 1) << c.keys;
+        EXPECT_EQ(drawn(st), c.drawn) << c.keys;
+        EXPECT_TRUE(rising(st)) << c.keys;
+        EXPECT_EQ(fwk_test::beeped(), c.refused) << c.keys;
+    }
+    draw_x("<click 100 30><rclick 200 30>");
+    EXPECT_EQ(st.defined, 0);
+    EXPECT_EQ(st.vertices, 0);
+}
+
+// A drag enters vertices only while the record has room: the one that
+// finds it full is refused, as E is, and the drag enters nothing after it.
+// Here the drag starts at the axis in column 0 (its click is a vertex too)
+// and ends at column 639, row 30.
+TEST(Editor, ADragStopsWhereTheRecordIsFull) {
+    const struct {
+        int presses;      // E at column 0 before the drag
+        int last_column;  // of the vertices the drag entered
+        bool refused;
+    } cases[] = {
+        {0, 639, false}, {655, 639, false}, {656, 638, true}, {1200, 94, true}, {1294, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.presses);
+        draw_x(times(c.presses, "e") + "<drag 0 51 639 30>d");
+        ASSERT_EQ(st.defined, 1);
+        EXPECT_EQ(fwk_test::beeped(), c.refused);
+        EXPECT_LE(st.vertices, 1300);
+        const auto d = drawn(st);
+        if (c.last_column == 0) {
+            EXPECT_TRUE(d.empty());
+        } else {
+            ASSERT_FALSE(d.empty());
+            EXPECT_EQ(d.back().first, c.last_column / 320.0 - 1);
+        }
+    }
+}
+
 }  // namespace

@@ -27,8 +27,11 @@ struct PendingCode {
     int code = 0;
     bool has_point = false;
     fwk::ScreenPoint point;
+    // The first code of a key the pointer pressed: read as a typed key is,
+    // with the screen shown (and a snapshot taken) first.
+    bool pressed = false;
 
-    PendingCode(int c) : code(c) {}
+    PendingCode(int c, bool by_pointer = false) : code(c), pressed(by_pointer) {}
     PendingCode(int c, fwk::ScreenPoint p) : code(c), has_point(true), point(p) {}
 };
 std::deque<PendingCode> pending;
@@ -255,7 +258,7 @@ int take_pending() {
 }  // namespace
 
 int getch() {
-    if (!pending.empty()) return take_pending();
+    if (!pending.empty() && !pending.front().pressed) return take_pending();
     if (declared_target && pointer_on_screen) declared_target->hover(pointer_at.x, pointer_at.y);
     present(true);
     tell_wait(declared_wait ? *declared_wait : kAnyKeyWait);
@@ -444,10 +447,10 @@ WaitScope::~WaitScope() {
 
 void console_press(int code) {
     if (code >= kWaitExtended) {
-        pending.push_back(0);
+        pending.emplace_back(0, true);
         pending.push_back(code - kWaitExtended);
     } else {
-        pending.push_back(code & 0xFF);
+        pending.emplace_back(code & 0xFF, true);
     }
 }
 
@@ -456,7 +459,7 @@ void console_press_pointer(int x, int y, bool replace) {
         pending.back().point = {x, y};
         return;
     }
-    pending.push_back(0);
+    pending.emplace_back(0, true);
     pending.emplace_back(kPointerScan, ScreenPoint{x, y});
 }
 
