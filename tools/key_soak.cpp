@@ -71,6 +71,20 @@ std::vector<Choice> choices(const std::vector<std::string>& examples) {
           "r<idle> <idle><left><home><pgdn>r", "r<idle> <idle><end>s<left>i+<home>r",
           "r<idle> <idle><pgup>n<right><esc>"}},
     };
+    // The pointer: clicks on every row of the menu box, anywhere on the
+    // screen and off it, right clicks, moves, drags through the windows
+    // (the freehand editor, a paused run) and the wheel.
+    std::vector<std::string> pointing;
+    for (int row = 1; row <= 16; ++row)
+        pointing.push_back("<click 250 " + std::to_string(106 + 9 * row) + ">");
+    for (const char* t :
+         {"<click 5 5>", "<click 320 300>", "<click 639 349>", "<click -40 900>",
+          "<rclick 320 175>", "<rclick 9999 -9999>", "<move 100 40>", "<move 600 300>",
+          "<move -1 -1>", "<drag 20 51 300 20>", "<drag 300 20 200 90>", "<drag 100 30 500 300>",
+          "<drag 50 280 600 260>", "<drag 0 0 99999 99999>", "<wheel 1>", "<wheel -1>",
+          "<wheel 40>", "<wheel -99999>"})
+        pointing.push_back(t);
+    c.push_back({8, pointing});
     std::vector<std::string> names;
     for (const std::string& e : examples) names.push_back(e);
     if (!names.empty()) c.push_back({2, names});

@@ -18,6 +18,7 @@
 #include "convolve/step.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/graphics.h"
+#include "screen/menu_box.h"
 #include "support/test_support.h"
 
 namespace {
@@ -518,6 +519,15 @@ TEST(Explore, TheRunTakesClicksAndTheWheelOnlyWhilePaused) {
         EXPECT_EQ(seen.r.at, c.at) << c.keys;
         EXPECT_EQ(seen.r.abort_operation, 1) << c.keys;
     }
+    // A page hears of the paused run's keys, the moves among them.
+    slide(pair, QV_NOVICE, "p<poll 3>");
+    const auto& waits = fwk_test::backend().recent_waits();
+    const auto paused = std::find_if(waits.begin(), waits.end(), [](const fwk::Wait& w) {
+        return w.kind == fwk::Wait::Run &&
+               std::any_of(w.keys.begin(), w.keys.end(),
+                           [](const fwk::WaitKey& k) { return k.code == kKeyLeft; });
+    });
+    EXPECT_NE(paused, waits.end());
     // A right click is Escape: it asks whether to abort, and a second one does.
     const Seen escaped = slide(pair, QV_NOVICE, "p<poll 3><rclick 5 5><rclick 5 5>", false);
     EXPECT_EQ(escaped.r.abort_operation, 1);
@@ -544,4 +554,36 @@ TEST(Explore, APointerOnTheFinalScreenLooksBackIntoTheRun) {
     const Finished off = whole_run(kPairs[0], QV_NOVICE, to_final + "<click 5 345><rclick 5 345>");
     EXPECT_EQ(display_menu, QV_MAIN);
     EXPECT_TRUE(fwk::console_script_empty());
+}
+
+// The run's menu (M) and the Rookie warning take clicks on their lines.
+TEST(Explore, TheRunMenuAndTheRookieWarningTakeClicks) {
+    kPairs[0].define();
+    const int x = menu_column() + 40;
+    auto at = [&](const char* token, int row) {
+        menu_text_style();
+        return std::string("<") + token + " " + std::to_string(x) + " " +
+               std::to_string(menu_row_y(row)) + ">";
+    };
+    // S (row 10) in the menu: a single step; A (row 6): the Advanced level.
+    for (const auto& [row, letter] : {std::pair{10, "s"}, std::pair{6, "a"}}) {
+        // (S drops the keys typed ahead: the rest waits for the step.)
+        const Seen typed =
+            slide(kPairs[0], QV_NOVICE, "p<poll 3>m" + at("move", row) + letter + "<poll 3>");
+        const Seen clicked =
+            slide(kPairs[0], QV_NOVICE, "p<poll 3>m" + at("click", row) + "<poll 3>");
+        EXPECT_EQ(clicked.r.at, typed.r.at) << letter;
+        EXPECT_EQ(display_level, letter == std::string("a") ? QV_ADVANCED : QV_NOVICE);
+        EXPECT_EQ(differing(typed.screen, clicked.screen, 0, 0, max_x - 1, max_y), 0) << letter;
+    }
+    // The warning of a busy function at Rookie: "Press K if you still wish
+    // to use" (row 8) keeps the Rookie level.
+    const Pair busy{"zigzag", [] {
+                        fwk_test::start();
+                        zigzag(QV_X);
+                        unit_pulse(QV_H);
+                    }};
+    const Seen kept = slide(busy, QV_NOVICE, "p<poll 3>k" + at("click", 8));
+    EXPECT_EQ(display_level, QV_ROOKIE);
+    EXPECT_EQ(kept.r.abort_operation, 1);
 }

@@ -10,7 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "function/arbitrary.h"
+#include "platform/graphics/console.h"
 #include "screen/menu_box.h"
+#include "screen/prompts.h"
+#include "screen/text_entry.h"
+#include "shell/menus.h"
 #include "support/test_support.h"
 
 namespace {
@@ -153,6 +158,46 @@ TEST_F(PointerTest, WaitsTakeAClickAndARightClickIsEscape) {
         const Screens before = run(c.path);
         EXPECT_TRUE(typed.screens != before.screens || typed.status != before.status);
     }
+}
+
+// At every wait the backend hears what the program waits for, so that a
+// page without a keyboard can offer the right buttons.
+TEST_F(PointerTest, EveryWaitTellsWhatItWaitsFor) {
+    auto& b = fwk_test::backend();
+    fwk_test::set_keys("<f1>");
+    main_menu();
+    EXPECT_EQ(b.wait().kind, fwk::Wait::Menu);
+    const std::vector<fwk::WaitKey> main_keys = {
+        {'D', "D - Define Functions x and h"}, {'H', "H - Define Horizontal Axis"},
+        {'E', "E - Execute Convolution"},      {'C', "C - Clear This Window From Screen"},
+        {'G', "G - Show General Information"}, {'Q', "Q - Quit Faltwerk"}};
+    EXPECT_EQ(b.wait().keys, main_keys);
+    EXPECT_STREQ(fwk::wait_kind_name(b.wait().kind), "menu");
+
+    fwk_test::set_keys(" ");
+    press_space_to_continue();
+    EXPECT_EQ(b.wait().kind, fwk::Wait::AnyKey);
+
+    char text[100];
+    fwk_test::set_keys("<esc>");
+    grgetsde(320, 150, 0.5, text);
+    EXPECT_EQ(b.wait().kind, fwk::Wait::Number);
+    fwk_test::set_keys("<esc>");
+    grgetse1(320, 150, text);
+    EXPECT_EQ(b.wait().kind, fwk::Wait::Text);
+    EXPECT_STREQ(fwk::wait_kind_name(b.wait().kind), "text");
+
+    // The editor polls for keys; it tells its wait while it polls.
+    fwk_test::set_keys("x<poll 5><esc>");
+    draw_arbitrary();
+    EXPECT_EQ(b.wait().kind, fwk::Wait::Editor);
+
+    // A wait told once is not told again while it stays the same.
+    const int told = b.waits_told();
+    fwk_test::set_keys("<f1><f1><f1>");
+    main_menu();
+    main_menu();
+    EXPECT_EQ(b.waits_told(), told + 1);
 }
 
 }  // namespace

@@ -49,6 +49,12 @@ uint64_t HeadlessBackend::sounds(int hz, uint64_t ms) const {
     return it == heard_.end() ? 0 : it->second;
 }
 
+void HeadlessBackend::show_wait(const Wait& wait) {
+    if (recent_waits_.size() == 16) recent_waits_.pop_front();
+    recent_waits_.push_back(wait);
+    ++waits_told_;
+}
+
 void HeadlessBackend::blocking_read() {
     if (key_wait_hook_ && shown_) key_wait_hook_(shown_);
     snapshot();

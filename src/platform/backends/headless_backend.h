@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -36,12 +37,11 @@ class HeadlessBackend : public Backend {
     void show_hint(const std::string& hint) override { hint_ = hint; }
     // The hint last shown (what a window's title would say after the name).
     const std::string& hint() const { return hint_; }
-    void show_wait(const Wait& wait) override {
-        wait_ = wait;
-        ++waits_told_;
-    }
-    // The wait last told, and how many were told.
-    const Wait& wait() const { return wait_; }
+    void show_wait(const Wait& wait) override;
+    // The wait last told, the last few told (oldest first), and how many
+    // were told.
+    const Wait& wait() const { return recent_waits_.back(); }
+    const std::deque<Wait>& recent_waits() const { return recent_waits_; }
     int waits_told() const { return waits_told_; }
 
     // The sounds heard since the last clear_tones: a frequency held from
@@ -73,7 +73,7 @@ class HeadlessBackend : public Backend {
     bool open_ = false;
     std::function<void(const uint8_t*)> key_wait_hook_;
     std::string hint_;
-    Wait wait_;
+    std::deque<Wait> recent_waits_{Wait{}};
     int waits_told_ = 0;
 };
 
