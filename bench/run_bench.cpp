@@ -120,6 +120,31 @@ BENCHMARK(BM_Move)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);
 
+// A drag in a paused slide, as the run handles it: the pointer's key read
+// and the step under the pointer drawn afresh. From the last step to the
+// column of the one before it, the move Left makes in BM_Move.
+void BM_PointerMove(benchmark::State& state) {
+    run_state r;
+    sincs_at_full_overlap(r, static_cast<qv_enum3>(state.range(0)));
+    const int last = static_cast<int>(r.steps.size()) - 1;
+    const int column = r.steps[last - 1].t_index;
+    back_to(r, last);
+    for (auto _ : state) {
+        fwk::console_press_pointer(column, top_3 + 20, true);
+        const int key = read_run_key();
+        move_in_slide(r, key);
+        state.PauseTiming();
+        back_to(r, last);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PointerMove)
+    ->ArgName("level")
+    ->DenseRange(QV_ROOKIE, QV_ADVANCED)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+
 // What a step moved to at Rookie or Novice adds to window 2: the limits of
 // the integral and y's exact value at t = 0, worked out from the two sincs
 // and drawn.
