@@ -13,6 +13,7 @@ EXAMPLE ?= examples/pulse_and_exponential.fwk
 # The fuzz target: clang's libFuzzer.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+KEYS_FUZZ_SECONDS ?= 20
 FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
 # The key soak: keys the program must read, in runs of random scripts.
 SOAK_KEYS ?= 200000
@@ -60,16 +61,19 @@ format-check:
 	@$(MAKE) --no-print-directory deps PACKAGES="clang-format-14"
 	git ls-files '*.cpp' '*.h' | xargs clang-format-14 --dry-run -Werror
 
-# Fuzzes the function file reader for FUZZ_SECONDS, seeded from examples/;
+# Fuzzes the function file reader for FUZZ_SECONDS, seeded from examples/,
+# and the key script parser for KEYS_FUZZ_SECONDS;
 # ends non-zero on any finding (the input is kept in $(FUZZ_BUILD)/).
 fuzz:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(FUZZ_PACKAGES)"
 	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DFWK_FUZZ=ON -DFWK_TESTS=OFF -DFWK_BENCH=OFF
-	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target reader_fuzz
-	mkdir -p $(FUZZ_BUILD)/corpus
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target reader_fuzz keyscript_fuzz
+	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/keys-corpus
 	$(FUZZ_BUILD)/fuzz/reader_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	  -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus examples
+	$(FUZZ_BUILD)/fuzz/keyscript_fuzz -max_total_time=$(KEYS_FUZZ_SECONDS) -print_final_stats=1 \
+	  -artifact_prefix=$(FUZZ_BUILD)/keys- $(FUZZ_BUILD)/keys-corpus
 
 # The browser version as a static site in $(WEB_BUILD)/ (see README).
 web: web-deps
