@@ -228,7 +228,8 @@
   // finger's press is held back that long (unless it moves or lifts first).
   const TWO_FINGER_MS = 100;
   const TOUCH_SLOP = 3;  // screen pixels a held-back finger may stray
-  const WHEEL_PIXELS = 100;  // one step of the wheel in pixels, lines or pages
+  // One step of the wheel: 100 pixels, 3 lines or a page.
+  const WHEEL_PIXELS = 100;
   const WHEEL_LINES = 3;
 
   // The screen pixel under a point given in client coordinates (CSS pixels,

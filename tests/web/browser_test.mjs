@@ -156,7 +156,6 @@ function nativeScreen(keys, args, files = {}) {
   return { name, dir };
 }
 
-
 // ---- pointing
 
 // Where the screen's pixels are in the page's own layout: the picture fills
@@ -200,12 +199,15 @@ async function takes(page, action, what) {
   await waitFor(page, (n) => window.faltwerk.keyWaits > n, what, before);
 }
 
+// Fingers, as a touch screen reports them: points are the fingers on the
+// screen after the event, the first finger first.
 async function touch(cdp, type, points) {
   await cdp.send('Input.dispatchTouchEvent', {
-    type, touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i + 1 })),
+    type, touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: i + 1 })),
   });
 }
 
+// A pen's tip (left) or its barrel button (right) pressed or let go.
 async function pen(cdp, type, p, button) {
   await cdp.send('Input.dispatchMouseEvent', {
     type, x: p.x, y: p.y, button, buttons: type === 'mousePressed' ? (button === 'left' ? 1 : 2) : 0,
@@ -297,12 +299,14 @@ const tests = {
     await paced.close();
   },
 
-  async 'a paused run names its keys under the canvas and moves in time'() {
+  async 'a paused run names its keys under the canvas and moves in time, by keys, the wheel and a click'() {
     // Paused after a few steps, Home and Right show the first step and the
     // next as the native program shows them, wherever the pause fell.
     const args = ['-dn', '-me', path.join(examplesDir, 'pulse_and_exponential.fwk')];
     const first = nativeScreen('  <idle> <poll 20>p<home>', args);
     const second = nativeScreen('  <idle> <poll 20>p<home><right>', args);
+    const wheeled = nativeScreen('  <idle> <poll 20>p<home><right><wheel 2>', args);
+    const clicked = nativeScreen('  <idle> <poll 20>p<home><right><wheel 2><click 200 250>', args);
     check(!fs.readFileSync(path.join(expectedDir, first.name))
       .equals(fs.readFileSync(path.join(expectedDir, second.name))), 'the two steps look different');
     const hintShows = (text) => window.faltwerk.hint === text
@@ -310,7 +314,7 @@ const tests = {
     const paused = 'paused: \u2190 \u2192 step, PgUp PgDn breakpoints, Home End';
 
     const ctx = await context();
-    const page = await start(ctx, ['-dn', '-me', 'examples/pulse_and_exponential.fwk']);
+    const page = await start(ctx, ['-dn', '-me', 'examples/pulse_and_exponential.fwk'], { width: 1400, height: 1000 });
     await type(page, [' ', ' ']);
     await type(page, [' '], { settle: false });
     await sleep(300);
@@ -322,6 +326,13 @@ const tests = {
     await expectScreen(page, first.name, 'Home in the paused slide');
     await type(page, ['ArrowRight'], { settle: false });
     await expectScreen(page, second.name, 'Right, one step on');
+    // The wheel turned forward two steps, then a click in window 3.
+    const box = await canvasBox(page);
+    await page.mouse.move(at(box, 320, 250).x, at(box, 320, 250).y);
+    await page.mouse.wheel({ deltaY: -200 });
+    await expectScreen(page, wheeled.name, 'the wheel two steps forward');
+    await page.mouse.click(at(box, 200, 250).x, at(box, 200, 250).y);
+    await expectScreen(page, clicked.name, 'a click in window 3');
     check(await page.evaluate(hintShows, paused), 'the hint stays while the slide is paused');
     await type(page, ['r'], { settle: false });
     check(await waitFor(page, hintShows, 'the hint to go', ''), 'R resumes the slide and the hint goes');
@@ -655,6 +666,47 @@ const tests = {
       screen.dispatchEvent(new KeyboardEvent('keydown', { key: 'q', bubbles: true, cancelable: true }));
     }, at(box, 250, 214));
     await expectScreen(page, clickThenKey.name, 'a click on G and Q at once');
+    await ctx.close();
+  },
+
+  async 'a drag in the freehand editor draws what the desktop program draws'() {
+    // A mouse drag with one move between press and release, as the
+    // script's drag makes it, the pointer then resting in window 1; then a
+    // finger dragged on from there, and D.
+    const steps = [
+      ['a mouse drag in window 1', '<drag 100 30 300 80><move 400 60>', async (box) => {
+        await page.mouse.move(at(box, 100, 30).x, at(box, 100, 30).y);
+        await page.mouse.down();
+        await page.mouse.move(at(box, 300, 80).x, at(box, 300, 80).y);
+        await page.mouse.up();
+        await page.mouse.move(at(box, 400, 60).x, at(box, 400, 60).y);
+      }],
+      ['a finger dragged on', '<drag 420 40 560 20><move -1 -1>', async (box) => {
+        await touch(cdp, 'touchStart', [at(box, 420, 40)]);
+        await touch(cdp, 'touchMove', [at(box, 560, 20)]);
+        await touch(cdp, 'touchEnd', []);
+      }],
+      ['D: x is defined as drawn', 'd', () => page.keyboard.type('d')],
+    ];
+    const ctx = await context();
+    const page = await start(ctx, ['-md'], { width: 1400, height: 1000, hasTouch: true });
+    const cdp = await page.createCDPSession();
+    // The editor polls the keyboard: its keys are taken without a key wait.
+    await type(page, ['a']);
+    await type(page, ['x'], { settle: false });
+    let script = 'ax';
+    await expectScreen(page, nativeScreen(script, ['-md']).name, 'the editor');
+    const wait = await page.evaluate(() => window.faltwerk.wait);
+    check(wait.kind === 'editor' && wait.keys.some((k) => k.code === 'D'.charCodeAt(0)) &&
+      wait.keys.some((k) => k.code === 0x148 && k.label === 'Up'),
+      `the page is told the editor waits for its keys (${wait.kind}, ${wait.keys.length} keys)`);
+    const box = await canvasBox(page);
+    for (const [what, keys, act] of steps) {
+      script += keys;
+      const native = nativeScreen(script, ['-md']);
+      await act(box);
+      await expectScreen(page, native.name, what);
+    }
     await ctx.close();
   },
 };
