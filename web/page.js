@@ -1,11 +1,28 @@
 // The page around Faltwerk's WebAssembly build: the canvas the program draws
-// into, the keyboard, the speaker, the program's folder (kept in the
-// browser's IndexedDB) with uploads and downloads, and the command line
-// taken from the address (every "a=" parameter is one argument, in order).
+// into, the keyboard, the mouse, fingers and pens on the canvas, the
+// speaker, the program's folder (kept in the browser's IndexedDB) with
+// uploads and downloads, and the command line taken from the address (every
+// "a=" parameter is one argument, in order).
 //
 // The program reaches this file through Module.page (see
-// src/platform/backends/browser_backend.cpp); the page reaches the program through
-// its two exports, _fwk_web_key and _fwk_web_upload, and through Module.FS.
+// src/platform/backends/browser_backend.cpp); the page reaches the program
+// through its exports, _fwk_web_key, _fwk_web_pointer and _fwk_web_upload,
+// and through Module.FS.
+//
+// What the program waits for. At every key read the program says what it
+// takes, for a page that offers buttons in place of a keyboard. The page
+// keeps it as window.faltwerk.wait, an object { kind, keys }:
+//   kind  "any-key" (any key goes on), "menu" (one of a menu's keys),
+//         "number" or "text" (a line being typed), "run" (the keys of a
+//         convolution run) or "editor" (the freehand editor's keys);
+//   keys  [{ code, label }]: the keys it takes, each with the words for a
+//         button. code is a character code (32 the space bar, 27 Escape,
+//         13 Enter, 68 "D"), or 0x100 plus the scan code of an extended key
+//         (0x148 Up, 0x150 Down, 0x14B Left, 0x14D Right, 0x13B F1, ...).
+// The canvas's data-wait attribute holds the kind, and the canvas fires a
+// "faltwerk-wait" event (it bubbles; detail is the same object) whenever
+// the wait changes. Once the program has ended, wait is null and the
+// attribute is gone.
 'use strict';
 
 (function () {
@@ -35,6 +52,10 @@
     keyWaits: 0,  // how often the program has begun to wait for a key
     hint: '',  // which keys do what just now, as the line under the canvas says
     tones: [],  // the last tones asked for, in Hz (0: silence)
+    wait: null,  // what the program waits for (see the top of this file)
+    // The last pointer events handed to the program, oldest first:
+    // { kind: 'move' | 'down' | 'up' | 'wheel' | 'leave', x, y, button, steps }.
+    pointer: [],
     audio: () => (audio ? audio.state : 'none'),
   });
 
@@ -189,6 +210,253 @@
     if (taken === 2) toggleFullScreen();
   }
 
+  // ---- the mouse, fingers and pens on the canvas
+  //
+  // The program takes pointer events in screen pixels (0-639, 0-349), so the
+  // page undoes the canvas's scaling; a point off the picture stays off it.
+  // Buttons: 1 the primary one (a left click, a finger, a pen's tip), 2 the
+  // middle one, 3 the secondary one (a right click, a pen's barrel button,
+  // two fingers tapping together). A mouse or pen that leaves the canvas and
+  // a finger that lifts are a Leave, after the Up. The wheel turns in steps,
+  // positive away from the user.
+  const POINTER = { move: 0, down: 1, up: 2, wheel: 3, leave: 4 };  // the program's numbering
+  const POINTER_NAMES = Object.keys(POINTER);
+  // The DOM's button numbers (0 primary, 1 middle, 2 secondary) as the
+  // program's, and each one's bit in PointerEvent.buttons.
+  const BUTTONS = [{ button: 1, bit: 1 }, { button: 2, bit: 4 }, { button: 3, bit: 2 }];
+  // A second finger this soon after the first makes a two-finger tap, so a
+  // finger's press is held back that long (unless it moves or lifts first).
+  const TWO_FINGER_MS = 100;
+  const TOUCH_SLOP = 3;  // screen pixels a held-back finger may stray
+  // One step of the wheel: 100 pixels, 3 lines or a page.
+  const WHEEL_PIXELS = 100;
+  const WHEEL_LINES = 3;
+
+  // The screen pixel under a point given in client coordinates (CSS pixels,
+  // whatever the device's pixel ratio). The picture fills the canvas's
+  // content box unless object-fit letterboxes it there; transforms scale it.
+  function screenPoint(clientX, clientY) {
+    const rect = canvas.getBoundingClientRect();
+    const style = getComputedStyle(canvas);
+    const length = (name) => parseFloat(style[name]) || 0;
+    const scaleX = canvas.offsetWidth ? rect.width / canvas.offsetWidth : 1;
+    const scaleY = canvas.offsetHeight ? rect.height / canvas.offsetHeight : 1;
+    const left = (length('borderLeftWidth') + length('paddingLeft')) * scaleX;
+    const top = (length('borderTopWidth') + length('paddingTop')) * scaleY;
+    const boxWidth = rect.width - left - (length('borderRightWidth') + length('paddingRight')) * scaleX;
+    const boxHeight = rect.height - top - (length('borderBottomWidth') + length('paddingBottom')) * scaleY;
+    // The picture's size in client pixels.
+    let width = boxWidth;
+    let height = boxHeight;
+    const fit = style.objectFit;
+    if (fit && fit !== 'fill') {
+      const contain = Math.min(boxWidth / WIDTH, boxHeight / HEIGHT);
+      const cover = Math.max(boxWidth / WIDTH, boxHeight / HEIGHT);
+      const natural = scaleX;  // "none": a canvas pixel is a CSS pixel, then transformed
+      const scale = fit === 'contain' ? contain : fit === 'cover' ? cover
+        : fit === 'scale-down' ? Math.min(natural, contain) : natural;
+      width = WIDTH * scale;
+      height = HEIGHT * scale;
+    }
+    if (!(width > 0 && height > 0)) return null;
+    // object-position: where the picture sits in the room it leaves.
+    const position = (style.objectPosition || '').split(/\s+/);
+    const offset = (token, room, scale) => {
+      if (token && token.endsWith('%')) return (room * parseFloat(token)) / 100;
+      if (token && token.endsWith('px')) return parseFloat(token) * scale;
+      return room / 2;
+    };
+    const x0 = rect.left + left + offset(position[0], boxWidth - width, scaleX);
+    const y0 = rect.top + top + offset(position[1], boxHeight - height, scaleY);
+    return {
+      x: Math.floor(((clientX - x0) * WIDTH) / width),
+      y: Math.floor(((clientY - y0) * HEIGHT) / height),
+    };
+  }
+
+  let pointerAt = null;  // where the program was last told the pointer is; null: gone
+
+  function sendPointer(kind, point, button = 0, steps = 0) {
+    if (!running || !point) return;
+    if (!Module._fwk_web_pointer(kind, point.x, point.y, button, steps)) return;
+    state.pointer.push({ kind: POINTER_NAMES[kind], x: point.x, y: point.y, button, steps });
+    if (state.pointer.length > 64) state.pointer.shift();
+    if (kind === POINTER.leave) pointerAt = null;
+    else if (kind !== POINTER.wheel) pointerAt = point;
+  }
+
+  function moveTo(point) {
+    if (point && !(pointerAt && pointerAt.x === point.x && pointerAt.y === point.y)) {
+      sendPointer(POINTER.move, point);
+    }
+  }
+
+  function pointerLeft() {
+    if (pointerAt) sendPointer(POINTER.leave, pointerAt);
+  }
+
+  function eventPoint(event) {
+    return screenPoint(event.clientX, event.clientY);
+  }
+
+  // A mouse or a pen: the one whose buttons are down, and which of ours.
+  let held = null;  // { id, buttons: Set }
+
+  function onPointerDown(event) {
+    if (!running) return;
+    event.preventDefault();  // no text selection, no scrolling by the middle button
+    canvas.focus({ preventScroll: true });
+    startAudio();
+    if (event.pointerType === 'touch') {
+      touchDown(event);
+      return;
+    }
+    const b = BUTTONS[event.button];
+    if (!b || (held && held.id !== event.pointerId)) return;
+    try {
+      // A drag that leaves the canvas keeps coming here.
+      canvas.setPointerCapture(event.pointerId);
+    } catch (e) {
+      // the pointer is gone already
+    }
+    held = held || { id: event.pointerId, buttons: new Set() };
+    const point = eventPoint(event);
+    moveTo(point);
+    held.buttons.add(b.button);
+    sendPointer(POINTER.down, point, b.button);
+  }
+
+  function onPointerMove(event) {
+    if (!running) return;
+    if (event.pointerType === 'touch') {
+      touchMove(event);
+      return;
+    }
+    if (held && held.id !== event.pointerId) return;
+    const point = eventPoint(event);
+    moveTo(point);
+    // Another button pressed or let go while one is down comes as a move.
+    const b = BUTTONS[event.button];
+    if (!held || !b) return;
+    const down = (event.buttons & b.bit) !== 0;
+    if (down === held.buttons.has(b.button)) return;
+    if (down) held.buttons.add(b.button);
+    else held.buttons.delete(b.button);
+    sendPointer(down ? POINTER.down : POINTER.up, point, b.button);
+  }
+
+  // pointerup, and pointercancel (the browser took the pointer over: every
+  // button counts as let go where it was).
+  function onPointerUp(event) {
+    if (!running) return;
+    startAudio();
+    if (event.pointerType === 'touch') {
+      touchUp(event);
+      return;
+    }
+    if (!held || held.id !== event.pointerId) return;
+    const point = event.type === 'pointercancel' ? pointerAt : eventPoint(event);
+    moveTo(point);
+    for (const button of held.buttons) sendPointer(POINTER.up, point, button);
+    held = null;
+    // Let go off the canvas: no pointerleave came while it was captured.
+    const rect = canvas.getBoundingClientRect();
+    const inside = event.clientX >= rect.left && event.clientX < rect.right &&
+      event.clientY >= rect.top && event.clientY < rect.bottom;
+    if (event.type === 'pointercancel' || !inside) pointerLeft();
+  }
+
+  function onPointerLeave(event) {
+    if (!running || event.pointerType === 'touch' || held) return;
+    pointerLeft();
+  }
+
+  // Fingers: one finger is the primary button, sent once it moves, lifts or
+  // has been down for TWO_FINGER_MS; a second finger within that time (or
+  // any time while the first is down) makes the whole touch one press of
+  // the secondary button, Escape, and nothing else.
+  let touch = null;  // { id, start, point, pressed, twoFinger, fingers: Set, timer }
+
+  function touchDown(event) {
+    const point = eventPoint(event);
+    if (!touch) {
+      touch = {
+        id: event.pointerId, start: point, point, pressed: false, twoFinger: false,
+        fingers: new Set([event.pointerId]), timer: setTimeout(pressFinger, TWO_FINGER_MS),
+      };
+      return;
+    }
+    touch.fingers.add(event.pointerId);
+    if (touch.twoFinger) return;
+    touch.twoFinger = true;
+    clearTimeout(touch.timer);
+    if (touch.pressed) sendPointer(POINTER.up, touch.point, 1);
+    moveTo(touch.point);
+    sendPointer(POINTER.down, touch.point, 3);
+    sendPointer(POINTER.up, touch.point, 3);
+  }
+
+  function pressFinger() {
+    if (!touch || touch.pressed || touch.twoFinger) return;
+    clearTimeout(touch.timer);
+    touch.pressed = true;
+    moveTo(touch.start);
+    sendPointer(POINTER.down, touch.start, 1);
+    moveTo(touch.point);
+  }
+
+  function touchMove(event) {
+    if (!touch || touch.twoFinger || event.pointerId !== touch.id) return;
+    const point = eventPoint(event);
+    if (!point) return;
+    touch.point = point;
+    if (touch.pressed) {
+      moveTo(point);
+    } else if (Math.abs(point.x - touch.start.x) > TOUCH_SLOP ||
+               Math.abs(point.y - touch.start.y) > TOUCH_SLOP) {
+      pressFinger();
+    }
+  }
+
+  function touchUp(event) {
+    if (!touch || !touch.fingers.delete(event.pointerId)) return;
+    if (!touch.twoFinger) {
+      if (event.type === 'pointerup') touch.point = eventPoint(event) || touch.point;
+      pressFinger();
+      moveTo(touch.point);
+      sendPointer(POINTER.up, touch.point, 1);
+    }
+    if (touch.fingers.size === 0) {
+      clearTimeout(touch.timer);
+      touch = null;
+      pointerLeft();
+    }
+  }
+
+  let wheelRest = 0;  // a part of a step, kept for the next turn the same way
+
+  function onWheel(event) {
+    if (!running || event.ctrlKey) return;  // Ctrl and the wheel (or a pinch) zoom the page
+    event.preventDefault();
+    const unit = event.deltaMode === 0 ? WHEEL_PIXELS : event.deltaMode === 1 ? WHEEL_LINES : 1;
+    const amount = -event.deltaY / unit;
+    if (!amount) return;
+    if (Math.sign(amount) !== Math.sign(wheelRest)) wheelRest = 0;
+    wheelRest += amount;
+    const steps = Math.trunc(wheelRest + Math.sign(wheelRest) * 1e-9);
+    if (!steps) return;
+    wheelRest -= steps;
+    sendPointer(POINTER.wheel, eventPoint(event), 0, steps);
+  }
+
+  // What the program waits for, as the top of this file describes it.
+  function setWait(wait) {
+    state.wait = wait;
+    if (wait) canvas.dataset.wait = wait.kind;
+    else delete canvas.dataset.wait;
+    canvas.dispatchEvent(new CustomEvent('faltwerk-wait', { detail: wait, bubbles: true }));
+  }
+
   function toggleFullScreen() {
     if (document.fullscreenElement) document.exitFullscreen();
     else if ($('stage').requestFullscreen) $('stage').requestFullscreen().catch(() => {});
@@ -233,6 +501,9 @@
     if (state.ended !== null) return;
     running = false;
     state.ended = performance.now();
+    if (touch) clearTimeout(touch.timer);
+    touch = held = null;
+    setWait(null);
     state.status = status;
     if (status === null) {
       $('ended-text').textContent = 'Faltwerk stopped with an error: ' + why;
@@ -281,6 +552,15 @@
       keyWait() {
         state.keyWaits++;
       },
+      // The wait's keys: count codes at heap32[codes...], their labels' text
+      // at the addresses heapU32[labels...].
+      wait(kind, count, heap32, codes, heapU32, labels) {
+        const keys = [];
+        for (let i = 0; i < count; i++) {
+          keys.push({ code: heap32[codes + i], label: Module.UTF8ToString(heapU32[labels + i]) });
+        }
+        setWait({ kind, keys });
+      },
       uploaded(message) {
         say(message);
         listFiles();
@@ -326,5 +606,11 @@
   for (const button of document.querySelectorAll('header button')) {
     button.addEventListener('mouseup', () => button.blur());
   }
-  canvas.addEventListener('mousedown', () => canvas.focus());
+  canvas.addEventListener('pointerdown', onPointerDown);
+  canvas.addEventListener('pointermove', onPointerMove);
+  canvas.addEventListener('pointerup', onPointerUp);
+  canvas.addEventListener('pointercancel', onPointerUp);
+  canvas.addEventListener('pointerleave', onPointerLeave);
+  canvas.addEventListener('wheel', onWheel, { passive: false });
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 })();

@@ -4,8 +4,10 @@
 // the native binary takes of the same keys), saved files must download with
 // the bytes the desktop program writes and survive a reload, uploads must be
 // stored under a safe name and read (or refused with a panel), a paused
-// run must name its keys under the canvas, and the end of the program must
-// be said on the page.
+// run must name its keys under the canvas, the end of the program must be
+// said on the page, the mouse, fingers and pens must reach the program in
+// screen pixels and do what the desktop program does with the same clicks,
+// and the page must be told what the program waits for.
 //
 // Usage: node browser_test.mjs SITE FALTWERK GOLDEN_DIR EXAMPLES_DIR
 // Exit status 0 when every check passed, 1 when one failed, 77 (skipped)
@@ -53,9 +55,15 @@ async function context() {
   return ctx;
 }
 
-async function start(ctx, args) {
+async function start(ctx, args, viewport) {
   const page = await ctx.newPage();
   page.on('pageerror', (e) => console.log(`  page error: ${e.message} ${e.stack}`));
+  if (viewport) await page.setViewport(viewport);
+  // Every wait the page announces, as a listener on the page sees it.
+  await page.evaluateOnNewDocument(() => {
+    window.waitEvents = [];
+    document.addEventListener('faltwerk-wait', (e) => window.waitEvents.push(e.detail));
+  });
   const query = args === undefined ? '' : '?' + (args.length
     ? args.map((a) => 'a=' + encodeURIComponent(a)).join('&') : 'a=');
   await page.goto(`${origin}/index.html${query}`);
@@ -148,13 +156,90 @@ function nativeScreen(keys, args, files = {}) {
   return { name, dir };
 }
 
+// ---- pointing
+
+// Where the screen's pixels are in the page's own layout: the picture fills
+// the canvas's box.
+async function canvasBox(page) {
+  return page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+}
+
+// The client point at the middle of screen pixel x, y.
+function at(box, x, y) {
+  return { x: box.left + ((x + 0.5) * box.width) / 640, y: box.top + ((y + 0.5) * box.height) / 350 };
+}
+
+// The pointer events the page handed to the program since the last call,
+// as text: "move X Y", "down X Y BUTTON", "up X Y BUTTON", "wheel STEPS",
+// "leave". A finger's press may be held back a little: this waits longer.
+async function pointerSent(page) {
+  await sleep(300);
+  const sent = await page.evaluate(() => window.faltwerk.pointer.splice(0));
+  return sent.map((e) => {
+    if (e.kind === 'move') return `move ${e.x} ${e.y}`;
+    if (e.kind === 'down' || e.kind === 'up') return `${e.kind} ${e.x} ${e.y} ${e.button}`;
+    if (e.kind === 'wheel') return `wheel ${e.steps}`;
+    return e.kind;
+  });
+}
+
+function checkSent(have, want, what) {
+  const ok = have.length === want.length && have.every((e, i) => e === want[i]);
+  check(ok, `${what}: ${want.join(', ')}${ok ? '' : ` (sent: ${have.join(', ')})`}`);
+}
+
+// Runs an action that should make the program take a key, and waits until
+// it has.
+async function takes(page, action, what) {
+  const before = await page.evaluate(() => window.faltwerk.keyWaits);
+  await action();
+  await waitFor(page, (n) => window.faltwerk.keyWaits > n, what, before);
+}
+
+// Fingers, as a touch screen reports them: points are the fingers on the
+// screen after the event, the first finger first.
+async function touch(cdp, type, points) {
+  await cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: i + 1 })),
+  });
+}
+
+// A pen's tip (left) or its barrel button (right) pressed or let go.
+async function pen(cdp, type, p, button) {
+  await cdp.send('Input.dispatchMouseEvent', {
+    type, x: p.x, y: p.y, button, buttons: type === 'mousePressed' ? (button === 'left' ? 1 : 2) : 0,
+    clickCount: 1, pointerType: 'pen',
+  });
+}
+
 const tests = {
   async 'information screen, menus and the exit message'() {
     const ctx = await context();
     const page = await start(ctx, []);
     await expectScreen(page, golden('information.png'), 'at start');
+    // What the program waits for: window.faltwerk.wait, the canvas's
+    // data-wait and the last faltwerk-wait event agree.
+    const waitShown = () => page.evaluate(() => JSON.stringify([window.faltwerk.wait,
+      document.getElementById('screen').dataset.wait ?? null, window.waitEvents.at(-1) ?? null]));
+    const anyKey = { kind: 'any-key', keys: [{ code: 32, label: 'Space' }, { code: 27, label: 'Esc' }] };
+    const waitIs = async (want, what) => {
+      const shown = await waitShown();
+      const ok = shown === JSON.stringify([want, want && want.kind, want]);
+      check(ok, `${what}${ok ? '' : ` (${shown})`}`);
+    };
+    await waitIs(anyKey, 'the information screen waits for any key');
     await type(page, [' ']);
     await expectScreen(page, golden('main_menu.png'), 'after a key');
+    const menu = await page.evaluate(() => window.faltwerk.wait);
+    const codes = menu.keys.map((k) => String.fromCharCode(k.code)).join('');
+    const menuOk = menu.kind === 'menu' && codes === 'DHECGQ' &&
+      menu.keys[0].label === 'D - Define Functions x and h' && menu.keys[5].label === 'Q - Quit Faltwerk';
+    check(menuOk, 'the main menu waits for its keys, D to Q, with their lines as labels' +
+      (menuOk ? '' : ` (${JSON.stringify(menu)})`));
+    await waitIs(menu, 'the canvas and the last event say the same');
     await type(page, ['7']);
     await expectScreen(page, golden('invalid_key.png'), 'after a key the menu does not know');
     const sound = await page.evaluate(() => [window.faltwerk.tones.join(' '), window.faltwerk.audio()]);
@@ -173,6 +258,7 @@ const tests = {
     check(end.status === 0, 'Q Q ends the program with status 0');
     check(end.output.includes('Faltwerk has terminated'), 'its farewell is printed on the page');
     check(end.shown && end.text === 'Faltwerk has ended.', 'the page says the program has ended');
+    await waitIs(null, 'and nothing waits any more');
     await ctx.close();
   },
 
@@ -213,12 +299,14 @@ const tests = {
     await paced.close();
   },
 
-  async 'a paused run names its keys under the canvas and moves in time'() {
+  async 'a paused run names its keys under the canvas and moves in time, by keys, the wheel and a click'() {
     // Paused after a few steps, Home and Right show the first step and the
     // next as the native program shows them, wherever the pause fell.
     const args = ['-dn', '-me', path.join(examplesDir, 'pulse_and_exponential.fwk')];
     const first = nativeScreen('  <idle> <poll 20>p<home>', args);
     const second = nativeScreen('  <idle> <poll 20>p<home><right>', args);
+    const wheeled = nativeScreen('  <idle> <poll 20>p<home><right><wheel 2>', args);
+    const clicked = nativeScreen('  <idle> <poll 20>p<home><right><wheel 2><click 200 250>', args);
     check(!fs.readFileSync(path.join(expectedDir, first.name))
       .equals(fs.readFileSync(path.join(expectedDir, second.name))), 'the two steps look different');
     const hintShows = (text) => window.faltwerk.hint === text
@@ -226,7 +314,7 @@ const tests = {
     const paused = 'paused: \u2190 \u2192 step, PgUp PgDn breakpoints, Home End';
 
     const ctx = await context();
-    const page = await start(ctx, ['-dn', '-me', 'examples/pulse_and_exponential.fwk']);
+    const page = await start(ctx, ['-dn', '-me', 'examples/pulse_and_exponential.fwk'], { width: 1400, height: 1000 });
     await type(page, [' ', ' ']);
     await type(page, [' '], { settle: false });
     await sleep(300);
@@ -238,6 +326,13 @@ const tests = {
     await expectScreen(page, first.name, 'Home in the paused slide');
     await type(page, ['ArrowRight'], { settle: false });
     await expectScreen(page, second.name, 'Right, one step on');
+    // The wheel turned forward two steps, then a click in window 3.
+    const box = await canvasBox(page);
+    await page.mouse.move(at(box, 320, 250).x, at(box, 320, 250).y);
+    await page.mouse.wheel({ deltaY: -200 });
+    await expectScreen(page, wheeled.name, 'the wheel two steps forward');
+    await page.mouse.click(at(box, 200, 250).x, at(box, 200, 250).y);
+    await expectScreen(page, clicked.name, 'a click in window 3');
     check(await page.evaluate(hintShows, paused), 'the hint stays while the slide is paused');
     await type(page, ['r'], { settle: false });
     check(await waitFor(page, hintShows, 'the hint to go', ''), 'R resumes the slide and the hint goes');
@@ -385,6 +480,233 @@ const tests = {
       'an upload larger than 16 MB is refused with a message');
     const files = await page.evaluate(() => Module.FS.readdir('/faltwerk'));
     check(!files.includes('huge.fwk'), 'and nothing is stored');
+    await ctx.close();
+  },
+
+  async 'the pointer reaches the program in screen pixels: scaled, letterboxed, off the picture'() {
+    // The page's own layout, and the canvas letterboxed by object-fit with a
+    // border and padding around the picture, at device pixel ratios 1 and 2
+    // (client coordinates do not change with the ratio). The program waits
+    // in the main menu, where a press away from the menu does nothing.
+    const letterboxed = { left: 13 + 5 + 10, top: 7 + 5 + 10 + 50, width: 1280, height: 700 };
+    for (const dpr of [1, 2]) {
+      for (const layout of ['page', 'letterboxed']) {
+        const what = `${layout}, device pixel ratio ${dpr}`;
+        const ctx = await context();
+        const page = await start(ctx, ['-mm'], { width: 1400, height: 1000, deviceScaleFactor: dpr });
+        let box = await canvasBox(page);
+        if (layout === 'letterboxed') {
+          // 1280 x 800 holds the picture at twice its size, 1280 x 700,
+          // with bands of 50 above and below.
+          await page.evaluate(() => Object.assign(document.getElementById('screen').style, {
+            position: 'fixed', left: '13px', top: '7px', width: '1280px', height: '800px',
+            border: '5px solid #f00', padding: '10px', objectFit: 'contain', boxSizing: 'content-box',
+          }));
+          box = letterboxed;
+        }
+        const points = [[0, 0], [639, 0], [0, 349], [639, 349], [320, 175], [1, 348], [638, 1]];
+        for (const [x, y] of points) {
+          const p = at(box, x, y);
+          await page.mouse.move(p.x, p.y);
+        }
+        checkSent(await pointerSent(page), points.map(([x, y]) => `move ${x} ${y}`),
+          `${what}: the corners and the middle of the screen`);
+
+        if (layout === 'letterboxed') {
+          const band = at(box, 100, -10);
+          await page.mouse.move(band.x, band.y);
+          checkSent(await pointerSent(page), ['move 100 -10'], `${what}: the band above the picture`);
+        }
+
+        // A drag that leaves the canvas keeps coming, off the screen and not
+        // moved onto it; the mouse let go outside has left.
+        const from = at(box, 600, 20);
+        const off = at(box, -3, 351);
+        await page.mouse.move(from.x, from.y);
+        await page.mouse.down();
+        await page.mouse.move(off.x, off.y);
+        await page.mouse.up();
+        const outside = layout === 'page';  // the letterboxed canvas is still under the mouse
+        checkSent(await pointerSent(page),
+          ['move 600 20', 'down 600 20 1', 'move -3 351', 'up -3 351 1', ...(outside ? ['leave'] : [])],
+          `${what}: a drag off the picture`);
+        await ctx.close();
+      }
+    }
+  },
+
+  async 'mouse buttons, a pen, the wheel and the context menu'() {
+    const ctx = await context();
+    const page = await start(ctx, ['-mm'], { width: 1400, height: 1000 });
+    await page.evaluate(() => {
+      window.defaults = [];
+      for (const type of ['contextmenu', 'wheel']) {
+        document.addEventListener(type, (e) => window.defaults.push(`${type} ${e.defaultPrevented}`));
+      }
+    });
+    const box = await canvasBox(page);
+    const p = at(box, 600, 20);
+    await page.mouse.move(p.x, p.y);
+    await pointerSent(page);
+    for (const [button, number] of [['left', 1], ['middle', 2], ['right', 3]]) {
+      await page.mouse.click(p.x, p.y, { button });
+      checkSent(await pointerSent(page), [`down 600 20 ${number}`, `up 600 20 ${number}`], `the ${button} button`);
+    }
+    await page.mouse.down({ button: 'left' });
+    await page.mouse.down({ button: 'right' });
+    await page.mouse.up({ button: 'left' });
+    await page.mouse.up({ button: 'right' });
+    checkSent(await pointerSent(page), ['down 600 20 1', 'down 600 20 3', 'up 600 20 1', 'up 600 20 3'],
+      'a second button pressed and let go while the first is down');
+
+    const cdp = await page.createCDPSession();
+    const q = at(box, 610, 30);
+    for (const button of ['left', 'right']) {
+      await pen(cdp, 'mousePressed', q, button);
+      await pen(cdp, 'mouseReleased', q, button);
+    }
+    checkSent(await pointerSent(page), ['move 610 30', 'down 610 30 1', 'up 610 30 1', 'down 610 30 3', 'up 610 30 3'],
+      "a pen's tip and its barrel button");
+
+    // Steps of 100 pixels, the rest kept for the next turn the same way; a
+    // turn the other way counts from nothing.
+    await page.mouse.move(p.x, p.y);
+    await pointerSent(page);
+    for (const deltaY of [-100, -250, -50, -70, 100]) await page.mouse.wheel({ deltaY });
+    checkSent(await pointerSent(page), ['wheel 1', 'wheel 2', 'wheel 1', 'wheel -1'],
+      'the wheel: 1 step, 2.5, 0.5 more, 0.7, then 1 back');
+    const defaults = await page.evaluate(() => window.defaults);
+    check(defaults.includes('contextmenu true') && defaults.filter((d) => d.startsWith('wheel')).length === 5 &&
+      defaults.every((d) => d.endsWith('true')),
+      `no context menu and no scrolling over the canvas (${defaults.join(', ')})`);
+    await ctx.close();
+  },
+
+  async 'fingers: a tap, a drag, two fingers'() {
+    const ctx = await context();
+    const page = await start(ctx, ['-mm'], { width: 1400, height: 1000, hasTouch: true });
+    const box = await canvasBox(page);
+    const cdp = await page.createCDPSession();
+    const a = at(box, 560, 30);
+    const b = at(box, 600, 60);
+    const cases = [
+      ['a tap', () => page.touchscreen.tap(a.x, a.y),
+        ['move 560 30', 'down 560 30 1', 'up 560 30 1', 'leave']],
+      ['a drag', async () => {
+        await touch(cdp, 'touchStart', [a]);
+        await touch(cdp, 'touchMove', [b]);
+        await touch(cdp, 'touchEnd', []);
+      }, ['move 560 30', 'down 560 30 1', 'move 600 60', 'up 600 60 1', 'leave']],
+      ['two fingers 30 ms apart: Escape, and the rest of the touch means nothing', async () => {
+        await touch(cdp, 'touchStart', [a]);
+        await sleep(30);
+        await touch(cdp, 'touchStart', [a, b]);
+        await touch(cdp, 'touchMove', [b, a]);
+        await touch(cdp, 'touchEnd', []);
+      }, ['move 560 30', 'down 560 30 3', 'up 560 30 3', 'leave']],
+      ['a second finger once the first has pressed', async () => {
+        await touch(cdp, 'touchStart', [a]);
+        await sleep(300);
+        await touch(cdp, 'touchStart', [a, b]);
+        await touch(cdp, 'touchMove', [b, a]);
+        await touch(cdp, 'touchEnd', []);
+      }, ['move 560 30', 'down 560 30 1', 'up 560 30 1', 'down 560 30 3', 'up 560 30 3', 'leave']],
+    ];
+    for (const [what, act, want] of cases) {
+      await act();
+      checkSent(await pointerSent(page), want, what);
+    }
+    await ctx.close();
+  },
+
+  async 'clicks, taps and right clicks do what the desktop program does with them'() {
+    // One run, compared after every step with the native program given the
+    // same pointing as script tokens. A finger lifted leaves the screen, as
+    // a move off it does.
+    const ctx = await context();
+    const page = await start(ctx, [], { width: 1400, height: 1000, hasTouch: true });
+    const box = await canvasBox(page);
+    const cdp = await page.createCDPSession();
+    const mouse = (x, y, button = 'left') => () => page.mouse.click(at(box, x, y).x, at(box, x, y).y, { button });
+    const tap = (x, y) => () => page.touchscreen.tap(at(box, x, y).x, at(box, x, y).y);
+    const twoFingers = (x, y) => async () => {
+      await touch(cdp, 'touchStart', [at(box, x, y), at(box, x + 20, y)]);
+      await touch(cdp, 'touchEnd', []);
+    };
+    const steps = [
+      ['a click on the information screen', mouse(320, 175), '<click 320 175>'],
+      ['a click on "G - Show General Information"', mouse(250, 214), '<click 250 214>'],
+      ['a tap on the information screen', tap(100, 300), '<click 100 300><move -1 -1>'],
+      ['a tap on "D - Define Functions x and h"', tap(250, 142), '<click 250 142><move -1 -1>'],
+      ['a right click in the define menu', mouse(600, 20, 'right'), '<rclick 600 20>'],
+      ['Q', () => page.keyboard.type('q'), 'q'],
+      ['two fingers in the exit menu', twoFingers(320, 175), '<rclick 320 175><move -1 -1>'],
+    ];
+    let script = '';
+    for (const [what, act, keys] of steps) {
+      script += keys;
+      const native = nativeScreen(script, []);
+      await takes(page, act, what);
+      await expectScreen(page, native.name, what);
+    }
+
+    // A click and a key that come together are taken in the order they came.
+    const clickThenKey = nativeScreen(`${script}<click 250 214>q`, []);
+    const keyThenClick = nativeScreen(`${script}q<click 250 214>`, []);
+    check(!fs.readFileSync(path.join(expectedDir, clickThenKey.name))
+      .equals(fs.readFileSync(path.join(expectedDir, keyThenClick.name))), 'the two orders end differently');
+    await page.evaluate((p) => {
+      const screen = document.getElementById('screen');
+      const pointer = (type, buttons) => new PointerEvent(type, {
+        bubbles: true, cancelable: true, clientX: p.x, clientY: p.y, pointerId: 1,
+        pointerType: 'mouse', isPrimary: true, button: 0, buttons,
+      });
+      screen.dispatchEvent(pointer('pointerdown', 1));
+      screen.dispatchEvent(pointer('pointerup', 0));
+      screen.dispatchEvent(new KeyboardEvent('keydown', { key: 'q', bubbles: true, cancelable: true }));
+    }, at(box, 250, 214));
+    await expectScreen(page, clickThenKey.name, 'a click on G and Q at once');
+    await ctx.close();
+  },
+
+  async 'a drag in the freehand editor draws what the desktop program draws'() {
+    // A mouse drag with one move between press and release, as the
+    // script's drag makes it, the pointer then resting in window 1; then a
+    // finger dragged on from there, and D.
+    const steps = [
+      ['a mouse drag in window 1', '<drag 100 30 300 80><move 400 60>', async (box) => {
+        await page.mouse.move(at(box, 100, 30).x, at(box, 100, 30).y);
+        await page.mouse.down();
+        await page.mouse.move(at(box, 300, 80).x, at(box, 300, 80).y);
+        await page.mouse.up();
+        await page.mouse.move(at(box, 400, 60).x, at(box, 400, 60).y);
+      }],
+      ['a finger dragged on', '<drag 420 40 560 20><move -1 -1>', async (box) => {
+        await touch(cdp, 'touchStart', [at(box, 420, 40)]);
+        await touch(cdp, 'touchMove', [at(box, 560, 20)]);
+        await touch(cdp, 'touchEnd', []);
+      }],
+      ['D: x is defined as drawn', 'd', () => page.keyboard.type('d')],
+    ];
+    const ctx = await context();
+    const page = await start(ctx, ['-md'], { width: 1400, height: 1000, hasTouch: true });
+    const cdp = await page.createCDPSession();
+    // The editor polls the keyboard: its keys are taken without a key wait.
+    await type(page, ['a']);
+    await type(page, ['x'], { settle: false });
+    let script = 'ax';
+    await expectScreen(page, nativeScreen(script, ['-md']).name, 'the editor');
+    const wait = await page.evaluate(() => window.faltwerk.wait);
+    check(wait.kind === 'editor' && wait.keys.some((k) => k.code === 'D'.charCodeAt(0)) &&
+      wait.keys.some((k) => k.code === 0x148 && k.label === 'Up'),
+      `the page is told the editor waits for its keys (${wait.kind}, ${wait.keys.length} keys)`);
+    const box = await canvasBox(page);
+    for (const [what, keys, act] of steps) {
+      script += keys;
+      const native = nativeScreen(script, ['-md']);
+      await act(box);
+      await expectScreen(page, native.name, what);
+    }
     await ctx.close();
   },
 };

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/backends/interactive_backend.h"
 #include "platform/backends/keymap.h"
@@ -25,6 +26,9 @@ EM_JS(void, fwk_js_key_wait, (), { Module.page.keyWait(); });
 EM_JS(void, fwk_js_hint, (const char* hint), { Module.page.hint(UTF8ToString(hint)); });
 EM_JS(void, fwk_js_uploaded, (const char* message),
       { Module.page.uploaded(UTF8ToString(message)); });
+// The wait's keys as two arrays: codes (int32) and labels (pointers to text).
+EM_JS(void, fwk_js_wait, (const char* kind, int count, const int* codes, const char* const* labels),
+      { Module.page.wait(UTF8ToString(kind), count, HEAP32, codes >> 2, HEAPU32, labels >> 2); });
 
 namespace fwk {
 namespace {
@@ -32,10 +36,15 @@ namespace {
 // An upload larger than this cannot be a function file (at most 1300 lines
 // of 80 characters); it is not stored.
 constexpr int kUploadLimit = 16 * 1024 * 1024;
-constexpr int kBreak = -1;  // Control-Break among the queued keys
+// Control-Break among the queued keys; a pointer event is there as
+// InputEvents::kPointerMark, the event itself in inbox_pointers.
+constexpr int kBreak = -2;
+static_assert(kBreak != InputEvents::kPointerMark);
 
-// Keys the page handed over and the backend has not yet passed on, in order.
+// Keys and pointer events the page handed over and the backend has not yet
+// passed on, in order.
 std::deque<int> inbox;
+std::deque<PointerEvent> inbox_pointers;
 
 // Files the page handed over and the backend has not yet stored.
 struct Upload {
@@ -121,7 +130,12 @@ void BrowserBackend::poll_input(InputEvents& events) {
             inbox.pop_front();
             break;
         }
-        events.keys.push_back(k);
+        if (k == InputEvents::kPointerMark) {
+            events.add_pointer(inbox_pointers.front());
+            inbox_pointers.pop_front();
+        } else {
+            events.keys.push_back(k);
+        }
         inbox.pop_front();
     }
 }
@@ -133,6 +147,17 @@ void BrowserBackend::wait_input(InputEvents& events, int max_ms) {
 
 void BrowserBackend::show_hint(const std::string& hint) {
     fwk_js_hint(hint.c_str());
+}
+
+void BrowserBackend::show_wait(const Wait& wait) {
+    std::vector<int> codes;
+    std::vector<const char*> labels;
+    for (const WaitKey& k : wait.keys) {
+        codes.push_back(k.code);
+        labels.push_back(k.label.c_str());
+    }
+    fwk_js_wait(wait_kind_name(wait.kind), static_cast<int>(codes.size()), codes.data(),
+                labels.data());
 }
 
 void BrowserBackend::tone(int hz) {
@@ -164,6 +189,30 @@ extern "C" EMSCRIPTEN_KEEPALIVE int fwk_web_key(const char* key, int mods) {
     if (effect == fwk::KeyEffect::ControlBreak) fwk::inbox.push_back(fwk::kBreak);
     fwk::inbox.insert(fwk::inbox.end(), ev.keys.begin(), ev.keys.end());
     return effect == fwk::KeyEffect::ToggleFullScreen ? 2 : 1;
+}
+
+// Called by the page's pointer handlers, which like the key handler only run
+// while the program yields. kind is PointerEvent::Kind (0 Move, 1 Down, 2 Up,
+// 3 Wheel, 4 Leave, as page.js names them); x and y are in screen pixels.
+// Returns 1 when the event was taken, 0 when it means nothing.
+extern "C" EMSCRIPTEN_KEEPALIVE int fwk_web_pointer(int kind, int x, int y, int button, int steps) {
+    using P = fwk::PointerEvent;
+    static_assert(P::Move == 0 && P::Down == 1 && P::Up == 2 && P::Wheel == 3 && P::Leave == 4);
+    if (kind < P::Move || kind > P::Leave) return 0;
+    const P e{static_cast<P::Kind>(kind), x, y, button, steps};
+    if ((e.kind == P::Down || e.kind == P::Up) && (button < 1 || button > 3)) return 0;
+    if (e.kind == P::Wheel && steps == 0) return 0;
+    // Moves one after another: the program follows only the last of them, so
+    // the queue keeps only that one however long the program is busy.
+    if (e.kind == P::Move && !fwk::inbox.empty() &&
+        fwk::inbox.back() == fwk::InputEvents::kPointerMark &&
+        fwk::inbox_pointers.back().kind == P::Move) {
+        fwk::inbox_pointers.back() = e;
+        return 1;
+    }
+    fwk::inbox.push_back(fwk::InputEvents::kPointerMark);
+    fwk::inbox_pointers.push_back(e);
+    return 1;
 }
 
 // Takes a file the page uploaded; the backend stores it at its next poll

@@ -9,24 +9,32 @@
 //   [x] close()       the canvas keeps its last picture; safe to call twice
 //   [x] present()     only the rows that changed, through kPalette, into the
 //                     canvas; an unchanged page costs one comparison
-//   [x] poll_input()  the keys queued by the page's key handler since the
-//                     last poll (codes from the shared key map)
+//   [x] poll_input()  the keys and pointer events queued by the page's
+//                     handlers since the last poll, in the order they came
+//                     (key codes from the shared key map)
 //   [x] wait_input()  yields to the browser for up to max_ms, then polls
 //   [x] tone()        the page's oscillator; silent until the first key press
-//                     lets the browser start audio
+//                     or touch lets the browser start audio
 //   [x] now_ms()      the browser's monotonic clock
 //   [x] sleep_ms()    yields to the browser for that long
 //   [x] blocking_read() tells the page (which counts the program's key
 //                     waits, so that tests know when a key has been taken)
 //   [x] show_hint()   the line under the canvas (#hint)
+//   [x] show_wait()   handed to the page as data (window.faltwerk.wait, the
+//                     canvas's data-wait attribute and a "faltwerk-wait"
+//                     event; see web/page.js) for buttons a page may offer
+//   [ ] show_note()   not needed: its notes are about pictures and
+//                     recordings, which only the desktop program makes
 //   scripted_only() is false: a person can type.
 //
 // Keys reach the backend between two waits: the page calls fwk_web_key()
 // (exported) from its keydown handler, which only ever runs while the
-// program is yielding. Files the page uploads arrive the same way
-// (fwk_web_upload()) and are written into the program's folder under a safe
-// name; every file the program saves is handed to the page to keep in the
-// browser's persistent storage.
+// program is yielding. The mouse, fingers and pens arrive the same way
+// through fwk_web_pointer(), already in screen pixels: the page undoes the
+// canvas's CSS scaling and turns touch gestures into buttons. Files the page
+// uploads arrive the same way (fwk_web_upload()) and are written into the
+// program's folder under a safe name; every file the program saves is
+// handed to the page to keep in the browser's persistent storage.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +63,7 @@ class BrowserBackend : public Backend {
     void sleep_ms(int ms) override;
     bool scripted_only() const override { return false; }
     void show_hint(const std::string& hint) override;
+    void show_wait(const Wait& wait) override;
 
    private:
     bool open_ = false;
