@@ -1,6 +1,10 @@
 // A small window program for run_window_test.sh: opens the window backend,
 // shows a test card and prints every code getch returns, one per line,
 // "break" for Control-Break and "quit" when the window is closed. '~' ends it.
+// Pointing is printed as it arrives, in page coordinates, as "pointer down
+// BUTTON X Y", "pointer up BUTTON X Y", "pointer wheel STEPS" and "pointer
+// leave" (moves are not printed: the window system makes as many as it
+// likes).
 // Key 's' sounds 440 Hz for 300 ms first (heard, or written to a file with
 // SDL_AUDIODRIVER=disk).
 //
@@ -25,6 +29,28 @@ void on_quit() {
     std::puts("quit");
     std::fflush(stdout);
 }
+
+class PrintPointer : public fwk::PointerTarget {
+   public:
+    void pointer(const fwk::PointerEvent& e) override {
+        switch (e.kind) {
+            case fwk::PointerEvent::Down:
+            case fwk::PointerEvent::Up:
+                std::printf("pointer %s %d %d %d\n",
+                            e.kind == fwk::PointerEvent::Down ? "down" : "up", e.button, e.x, e.y);
+                break;
+            case fwk::PointerEvent::Wheel:
+                std::printf("pointer wheel %d\n", e.steps);
+                break;
+            case fwk::PointerEvent::Leave:
+                std::puts("pointer leave");
+                break;
+            case fwk::PointerEvent::Move:
+                return;
+        }
+        std::fflush(stdout);
+    }
+};
 
 void draw_card() {
     for (int i = 0; i < 16; ++i) {
@@ -57,8 +83,14 @@ int main() {
     draw_card();
     std::puts("ready");
     std::fflush(stdout);
+    PrintPointer printer;
+    const fwk::Wait wait;
     for (;;) {
-        const int c = getch();
+        int c = 0;
+        {
+            fwk::WaitScope scope(wait, &printer);
+            c = getch();
+        }
         std::printf("%d\n", c);
         std::fflush(stdout);
         if (c == 's') {

@@ -15,8 +15,11 @@
 #           plain again once the slide runs on or the run is left.
 # KEY_PROBE window_key_probe (built beside this script): the test card's
 #           colours, crisp 4:3 scaling and letterboxing at several window
-#           sizes, every key mapping, the tone; full screen with F11 when a
-#           window manager (openbox) is installed.
+#           sizes, every key mapping, the tone; mouse clicks on the page and
+#           in the black bars at three window sizes, arriving as the page
+#           points shown there, the other buttons, the wheel and leaving the
+#           window; full screen with F11 (and clicks there) when a window
+#           manager (openbox) is installed.
 # WM_CLOSE  wm_close: closes a window as a window manager's close button does.
 #
 # Parts whose helper is not given are reported as skipped. Without Xvfb,
@@ -364,7 +367,8 @@ probe_test() {
     finish "$pid" 10
     check "probe: ends with status 0 (got $STATUS)" test "$STATUS" -eq 0
     local got
-    got=$(awk 'seen { print } /^ready$/ { seen = 1 }' "$tmp/probe.out" | tr '\n' ' ' | sed 's/ $//')
+    got=$(awk 'seen && !/^pointer / { print } /^ready$/ { seen = 1 }' "$tmp/probe.out" |
+        tr '\n' ' ' | sed 's/ $//')
     if [[ $got == "${expected[*]}" ]]; then
         ok "keys: ${#cases[@]} keys and 3 characters give the expected codes"
     else
@@ -385,6 +389,111 @@ wait_size() {
     return 1
 }
 
+# fdiv A B: A / B rounded down (B > 0), so that the bars left of and above
+# the page give negative points.
+fdiv() {
+    if (($1 >= 0)); then echo $(($1 / $2)); else echo $((-((-$1 + $2 - 1) / $2))); fi
+}
+
+# shown_point SX SY: the page point window WID shows at screen pixel (SX,
+# SY), by content_rect's placing and nearest-neighbour scaling.
+shown_point() {
+    echo "$(fdiv $((($1 - CX) * 640)) "$CW") $(fdiv $((($2 - CY) * 350)) "$CH")"
+}
+
+# wait_for_line_after FILE N LINE SECONDS: LINE appears after the first N
+# lines of FILE.
+wait_for_line_after() {
+    local i
+    for ((i = 0; i < $4 * 10; i++)); do
+        tail -n +$(($2 + 1)) "$1" | grep -qx -- "$3" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# click_checks LABEL OUT: clicks on the page's corners, inside it and in the
+# black bars of window WID, then the middle and right buttons and the wheel
+# at the centre; the probe (printing to OUT) must report each at the page
+# point shown under the pointer. A typed 'm' marks the end.
+click_checks() {
+    local label=$1 out=$2 from points=() expected=() p sx sy b
+    content_rect
+    points=("$CX $CY" "$((CX + CW - 1)) $((CY + CH - 1))" "$((CX + CW / 3)) $((CY + CH * 2 / 3))")
+    if ((CX > WX)); then
+        points+=("$((CX - 1)) $((CY + CH / 2))" "$((CX + CW)) $((CY + CH / 2))" "$WX $WY")
+    fi
+    if ((CY > WY)); then
+        points+=("$((CX + CW / 2)) $((CY - 1))" "$((CX + CW / 2)) $((CY + CH))"
+            "$((WX + WW - 1)) $((WY + WH - 1))")
+    fi
+    from=$(wc -l <"$out")
+    for p in "${points[@]}"; do
+        read -r sx sy <<<"$p"
+        xdotool mousemove "$sx" "$sy" click 1
+        p=$(shown_point "$sx" "$sy")
+        expected+=("pointer down 1 $p" "pointer up 1 $p")
+    done
+    sx=$((CX + CW / 2)) sy=$((CY + CH / 2))
+    xdotool mousemove "$sx" "$sy"
+    p=$(shown_point "$sx" "$sy")
+    for b in 2 3; do
+        xdotool click "$b"
+        expected+=("pointer down $b $p" "pointer up $b $p")
+    done
+    # X's buttons 4 and 5 are the wheel turned forward and back.
+    xdotool click 4 click 5
+    expected+=("pointer wheel 1" "pointer wheel -1")
+    xdotool type m
+    if ! wait_for_line_after "$out" "$from" 109 5; then
+        fail "$label: the probe did not take the key after the clicks"
+        return
+    fi
+    local got want
+    # Leaving may come with a resize that moved the window from under the
+    # pointer; it has a check of its own.
+    got=$(tail -n +$((from + 1)) "$out" | grep '^pointer ' | grep -v '^pointer leave$')
+    want=$(printf '%s\n' "${expected[@]}")
+    if [[ $got == "$want" ]]; then
+        ok "$label: ${#points[@]} clicks (corners, inside, bars) and the other buttons at the page points shown"
+    else
+        fail "$label: clicks reported as"
+        diff <(echo "$want") <(echo "$got") | sed 's/^/            /'
+    fi
+}
+
+pointer_probe_test() {
+    echo "# window backend: the mouse with the key probe"
+    start probe-pointer "$PROBE"
+    local pid=$PID out=$tmp/probe-pointer.out
+    if ! find_window "$pid" || ! wait_for_line "$out" ready 10; then
+        fail "pointer: no probe window (see $tmp/probe-pointer.err)"
+        finish "$pid" 1
+        return
+    fi
+    local size
+    for size in 1024x768 1000x500 600x700; do
+        STEP=pointer-$size
+        xdotool windowsize --sync "$WID" "${size%x*}" "${size#*x}"
+        if wait_size "$size" 5 && wait_page 0 175 FFFFFF 5; then
+            click_checks "pointer $size" "$out"
+        else
+            fail "pointer $size: the window did not take that size (${WW}x${WH})"
+        fi
+    done
+    local from
+    from=$(wc -l <"$out")
+    xdotool mousemove --window "$WID" 10 10
+    sleep 0.2
+    xdotool mousemove 0 0
+    check "pointer: moving out of the window leaves it" \
+        wait_for_line_after "$out" "$from" "pointer leave" 5
+    xdotool mousemove --window "$WID" 10 10
+    xdotool type '~'
+    finish "$pid" 10
+    check "pointer: the probe ends with status 0 (got $STATUS)" test "$STATUS" -eq 0
+}
+
 # F11 asks the window manager for full screen, so this part needs one.
 fullscreen_test() {
     echo "# full screen with F11"
@@ -402,6 +511,7 @@ fullscreen_test() {
         xdotool key F11
         if wait_size "${SCREEN_W}x${SCREEN_H}" 5 && wait_page 320 349 FFFFFF 5; then
             card_checks "full screen"
+            click_checks "full screen" "$tmp/probe-full.out"
         else
             fail "full screen: F11 did not fill the screen (window ${WW}x${WH})"
         fi
@@ -410,7 +520,8 @@ fullscreen_test() {
         xdotool type '~'
     fi
     finish "$pid" 10
-    check "full screen: F11 types no key" test "$(tr '\n' ' ' <"$tmp/probe-full.out")" = "ready 126 "
+    check "full screen: F11 types no key" \
+        test "$(grep -v '^pointer ' "$tmp/probe-full.out" | tr '\n' ' ')" = "ready 109 126 "
     kill "$wm" 2>/dev/null
     wait "$wm" 2>/dev/null
 }
@@ -635,7 +746,12 @@ close_test() {
 
 no_display_test
 start_xvfb
-if [[ -n $PROBE ]]; then probe_test; else skip "key probe not given"; fi
+if [[ -n $PROBE ]]; then
+    probe_test
+    pointer_probe_test
+else
+    skip "key probe not given"
+fi
 if [[ -z $PROBE ]]; then
     skip "full screen: key probe not given"
 elif ! command -v openbox >/dev/null; then

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -22,19 +24,6 @@ namespace {
 
 constexpr int kAudioRate = 44100;
 constexpr int16_t kToneAmplitude = 6000;  // a square wave at full scale is harsh
-
-// The largest 4:3 rectangle inside an output of out_w x out_h, centred.
-SDL_Rect letterbox_4_3(int out_w, int out_h) {
-    SDL_Rect r{0, 0, out_w, out_h};
-    if (out_w * 3 > out_h * 4) {
-        r.w = out_h * 4 / 3;
-        r.x = (out_w - r.w) / 2;
-    } else {
-        r.h = out_w * 3 / 4;
-        r.y = (out_h - r.h) / 2;
-    }
-    return r;
-}
 
 // The largest 4:3 size within 80% of the usable desktop, at least 640 x 480.
 // Widths are kept multiples of 4 so the height is exact.
@@ -148,7 +137,201 @@ class QuietStderr {
 #endif
 };
 
+// a / b rounded down, b > 0: a point left of or above the page stays off it.
+int64_t floor_div(int64_t a, int64_t b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// Farther than any window reaches; a stray coordinate is kept this close, so
+// that the page's arithmetic stays in range.
+constexpr double kFarPixels = 1 << 20;
+
+int64_t to_pixel(double point, int points, int pixels) {
+    const double p = std::floor(point * pixels / points);
+    if (std::isnan(p)) return static_cast<int64_t>(-kFarPixels);
+    return static_cast<int64_t>(std::clamp(p, -kFarPixels, kFarPixels));
+}
+
 }  // namespace
+
+PageArea letterbox_4_3(int w, int h) {
+    PageArea r{0, 0, w, h};
+    if (int64_t{w} * 3 > int64_t{h} * 4) {
+        r.w = static_cast<int>(int64_t{h} * 4 / 3);
+        r.x = (w - r.w) / 2;
+    } else {
+        r.h = static_cast<int>(int64_t{w} * 3 / 4);
+        r.y = (h - r.h) / 2;
+    }
+    return r;
+}
+
+int page_column(int x, int w) {
+    return static_cast<int>(floor_div(int64_t{x} * kScreenWidth, w));
+}
+
+int page_row(int y, int h) {
+    return static_cast<int>(floor_div(int64_t{y} * kScreenHeight, h));
+}
+
+PagePoint window_to_page(const WindowSize& size, double x, double y) {
+    const PageArea page = letterbox_4_3(size.pixels_w, size.pixels_h);
+    if (size.points_w <= 0 || size.points_h <= 0 || page.w <= 0 || page.h <= 0) return {-1, -1};
+    // The surface pixel under the point, then the page pixel drawn there.
+    const int64_t px = to_pixel(x, size.points_w, size.pixels_w) - page.x;
+    const int64_t py = to_pixel(y, size.points_h, size.pixels_h) - page.y;
+    return {page_column(static_cast<int>(px), page.w), page_row(static_cast<int>(py), page.h)};
+}
+
+namespace {
+
+PointerEvent at(PointerEvent::Kind kind, PagePoint p, int button = 0) {
+    return PointerEvent{kind, p.x, p.y, button, 0};
+}
+
+// SDL's buttons as ours: 1 left, 2 middle, 3 right; 0 for the side buttons.
+int button_number(uint8_t sdl_button) {
+    switch (sdl_button) {
+        case SDL_BUTTON_LEFT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        case SDL_BUTTON_RIGHT:
+            return 3;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+bool WindowPointer::handle(const SDL_Event& e, const WindowSize& size, InputEvents& events) {
+    // A mouse point covers a whole point of the window: taken at its middle.
+    const auto mouse_point = [&](int x, int y) { return window_to_page(size, x + 0.5, y + 0.5); };
+    // A finger is given as a fraction of the window's width and height.
+    const auto finger_point = [&](float x, float y) {
+        return window_to_page(size, double{x} * size.points_w, double{y} * size.points_h);
+    };
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+            // SDL's copies of touch come as the fingers themselves.
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
+            mouse_at_ = mouse_point(e.motion.x, e.motion.y);
+            events.add_pointer(at(PointerEvent::Move, mouse_at_));
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) return true;
+            const int button = button_number(e.button.button);
+            if (button == 0) return true;
+            mouse_at_ = mouse_point(e.button.x, e.button.y);
+            const auto kind = e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Down : PointerEvent::Up;
+            events.add_pointer(at(kind, mouse_at_, button));
+            return true;
+        }
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return true;
+            // Whole notches: SDL keeps the fractions of a smooth wheel until
+            // they make one.
+            int steps = e.wheel.y;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+            if (steps == 0) return true;
+            PointerEvent w = at(PointerEvent::Wheel, mouse_at_);
+            w.steps = steps;
+            events.add_pointer(w);
+            return true;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event != SDL_WINDOWEVENT_LEAVE) return false;
+            events.add_pointer(at(PointerEvent::Leave, mouse_at_));
+            return true;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const Finger f{e.tfinger.touchId, e.tfinger.fingerId};
+            const PagePoint p = finger_point(e.tfinger.x, e.tfinger.y);
+            const uint32_t ms = e.tfinger.timestamp;
+            if (e.type == SDL_FINGERDOWN)
+                finger_down(f, p, ms, events);
+            else if (e.type == SDL_FINGERMOTION)
+                finger_motion(f, p, ms, events);
+            else
+                finger_up(f, p, ms, events);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+bool WindowPointer::first_counts(const Finger& f) const {
+    return !touch_over_ && !fingers_.empty() && f == first_;
+}
+
+void WindowPointer::press_first(InputEvents& events) {
+    pressed_ = true;
+    events.add_pointer(at(PointerEvent::Down, landed_, 1));
+    if (!(touch_at_ == landed_)) events.add_pointer(at(PointerEvent::Move, touch_at_));
+}
+
+void WindowPointer::tick(uint32_t now_ms, InputEvents& events) {
+    if (first_counts(first_) && !pressed_ && now_ms - landed_ms_ >= kTwoFingerMs)
+        press_first(events);
+}
+
+void WindowPointer::finger_down(const Finger& f, PagePoint p, uint32_t ms, InputEvents& events) {
+    if (std::find(fingers_.begin(), fingers_.end(), f) != fingers_.end()) return;
+    if (fingers_.empty()) {
+        // A new touch; its press waits (see tick).
+        fingers_.push_back(f);
+        first_ = f;
+        landed_ = touch_at_ = p;
+        landed_ms_ = ms;
+        pressed_ = false;
+        touch_over_ = false;
+        events.add_pointer(at(PointerEvent::Move, p));
+        return;
+    }
+    tick(ms, events);
+    fingers_.push_back(f);
+    if (touch_over_) return;
+    // A second finger: the touch is a right click where the first one is. A
+    // press already out is let go first, so no button stays held.
+    touch_over_ = true;
+    if (pressed_) events.add_pointer(at(PointerEvent::Up, touch_at_, 1));
+    events.add_pointer(at(PointerEvent::Down, touch_at_, 3));
+    events.add_pointer(at(PointerEvent::Up, touch_at_, 3));
+}
+
+void WindowPointer::finger_motion(const Finger& f, PagePoint p, uint32_t ms, InputEvents& events) {
+    if (!first_counts(f)) return;
+    tick(ms, events);
+    touch_at_ = p;
+    if (pressed_) {
+        events.add_pointer(at(PointerEvent::Move, p));
+    } else if (std::abs(p.x - landed_.x) > kTapSlop || std::abs(p.y - landed_.y) > kTapSlop) {
+        // A finger never rests quite still: only a real move presses early.
+        press_first(events);
+    }
+}
+
+void WindowPointer::finger_up(const Finger& f, PagePoint p, uint32_t ms, InputEvents& events) {
+    const auto it = std::find(fingers_.begin(), fingers_.end(), f);
+    if (it == fingers_.end()) return;  // it landed before the window was there
+    if (first_counts(f)) {
+        tick(ms, events);
+        const bool moved = !(p == touch_at_);
+        touch_at_ = p;
+        if (!pressed_)
+            press_first(events);  // a tap: pressed where it landed
+        else if (moved)
+            events.add_pointer(at(PointerEvent::Move, p));
+        events.add_pointer(at(PointerEvent::Up, p, 1));
+        touch_over_ = true;
+    }
+    fingers_.erase(it);
+    if (fingers_.empty()) events.add_pointer(at(PointerEvent::Leave, touch_at_));
+}
 
 WindowBackend::~WindowBackend() {
     close();
@@ -163,6 +346,12 @@ bool WindowBackend::open() {
     if (open_) return true;
     // Our own SIGINT handler (ctrlbrk) must keep seeing Ctrl+C in the terminal.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Touch comes as fingers and the mouse as the mouse, each once: no
+    // fingers made from the mouse (the copies of touch as the mouse are
+    // dropped where they arrive). A click that brings the window to the
+    // front counts, as a key pressed there would.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     int video = 0;
     {
         QuietStderr quiet;  // every driver that finds no display says so
@@ -319,7 +508,7 @@ void WindowBackend::render() {
         dirty_ = false;
         return;
     }
-    const SDL_Rect dst = letterbox_4_3(surface->w, surface->h);
+    const PageArea dst = letterbox_4_3(surface->w, surface->h);
     const int top = full ? 0 : dirty_top_;
     const int bottom = full ? kScreenHeight - 1 : dirty_bottom_;
     dirty_ = false;
@@ -327,8 +516,7 @@ void WindowBackend::render() {
 
     if (static_cast<int>(columns_.size()) != dst.w) {
         columns_.resize(static_cast<size_t>(dst.w));
-        for (int x = 0; x < dst.w; ++x)
-            columns_[static_cast<size_t>(x)] = static_cast<int>(int64_t{x} * kScreenWidth / dst.w);
+        for (int x = 0; x < dst.w; ++x) columns_[static_cast<size_t>(x)] = page_column(x, dst.w);
     }
     uint32_t colours[16];
     for (int i = 0; i < 16; ++i)
@@ -341,7 +529,7 @@ void WindowBackend::render() {
     const uint8_t* previous = nullptr;  // the window row drawn for the last page row
     int previous_py = -1;
     for (int wy = 0; wy < dst.h; ++wy) {
-        const int py = static_cast<int>(int64_t{wy} * kScreenHeight / dst.h);
+        const int py = page_row(wy, dst.h);
         if (py < top) continue;
         if (py > bottom) break;
         if (first < 0) first = wy;
@@ -391,6 +579,7 @@ void WindowBackend::poll_input(InputEvents& events) {
     // so that each one runs the handler and later keys stay behind it.
     SDL_Event e;
     while (held_breaks_ == 0 && SDL_PollEvent(&e)) handle(e, events);
+    pointer_.tick(static_cast<uint32_t>(SDL_GetTicks()), events);
     if (needs_render_ || dirty_) render();
     if (passing_until_ != 0 && SDL_GetTicks64() >= passing_until_) {
         passing_until_ = 0;
@@ -431,7 +620,32 @@ void WindowBackend::wait_input(InputEvents& events, int max_ms) {
     poll_input(events);
 }
 
+// The window's size now: a resize may not have reached the surface yet, and
+// the point given with an event is in the new size.
+WindowSize WindowBackend::window_size() {
+    WindowSize size;
+    SDL_GetWindowSize(window_, &size.points_w, &size.points_h);
+    if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+        size.pixels_w = surface->w;
+        size.pixels_h = surface->h;
+    }
+    return size;
+}
+
 void WindowBackend::handle(const SDL_Event& e, InputEvents& events) {
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            pointer_.handle(e, window_size(), events);
+            return;
+        default:
+            break;
+    }
     switch (e.type) {
         case SDL_QUIT:
             events.quit = true;
@@ -447,6 +661,9 @@ void WindowBackend::handle(const SDL_Event& e, InputEvents& events) {
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                     needs_render_ = true;
+                    break;
+                case SDL_WINDOWEVENT_LEAVE:
+                    pointer_.handle(e, window_size(), events);
                     break;
                 default:
                     break;
