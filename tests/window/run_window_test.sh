@@ -2,7 +2,7 @@
 # The real-window test: Faltwerk's window backend on a virtual X server
 # (Xvfb), keys typed with xdotool, the screen read back from an X screenshot.
 #
-#   run_window_test.sh FALTWERK [KEY_PROBE [WM_CLOSE]]
+#   run_window_test.sh FALTWERK [KEY_PROBE [WM_CLOSE [X11_ERRORS]]]
 #
 # FALTWERK  the program. Checked: start-up without a display fails with the
 #           fatal message; the information screen, the main menu, the red
@@ -21,15 +21,19 @@
 #           window; full screen with F11 (and clicks there) when a window
 #           manager (openbox) is installed.
 # WM_CLOSE  wm_close: closes a window as a window manager's close button does.
+# X11_ERRORS x11_errors_probe: a message to a window that has just closed
+#           (SDL's wake-up as the program quits) is no fatal X error, and
+#           other X errors still are.
 #
 # Parts whose helper is not given are reported as skipped. Without Xvfb,
 # xdotool or ImageMagick the whole test is skipped (status 77), except under
 # CI, where that is a failure. Screenshots and logs of a failed run are kept.
 set -u
 
-FWK=${1:?usage: run_window_test.sh FALTWERK [KEY_PROBE [WM_CLOSE]]}
+FWK=${1:?usage: run_window_test.sh FALTWERK [KEY_PROBE [WM_CLOSE [X11_ERRORS]]]}
 PROBE=${2:-}
 WM_CLOSE=${3:-}
+X11_ERRORS=${4:-}
 EXAMPLES=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../examples" && pwd)
 
 SCREEN_W=1280
@@ -742,6 +746,15 @@ close_test() {
         grep -q "Faltwerk has terminated" "$tmp/faltwerk-close.out"
 }
 
+x11_errors_test() {
+    echo "# X errors as the window closes"
+    "$X11_ERRORS" >"$tmp/x11-errors.out" 2>&1
+    local status=$?
+    sed 's/^/#   /' "$tmp/x11-errors.out"
+    check "X errors: a message to a closed window passes, any other error is still reported" \
+        test "$status" -eq 0
+}
+
 # --- run -------------------------------------------------------------------------
 
 no_display_test
@@ -762,6 +775,7 @@ fi
 program_test
 run_test
 if [[ -n $WM_CLOSE ]]; then close_test; else skip "window close: wm_close not given"; fi
+if [[ -n $X11_ERRORS ]]; then x11_errors_test; else skip "X errors: x11_errors_probe not given"; fi
 
 if ((failures == 0)); then
     echo "PASS: window test"

@@ -16,6 +16,7 @@
 
 #include "platform/backends/interactive_backend.h"
 #include "platform/backends/keymap.h"
+#include "platform/backends/x11_errors.h"
 #include "platform/graphics/graphics.h"
 
 namespace fwk {
@@ -352,6 +353,7 @@ bool WindowBackend::open() {
     // front counts, as a key pressed there would.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    pass_x11_messages_to_closed_windows();
     int video = 0;
     {
         QuietStderr quiet;  // every driver that finds no display says so
