@@ -9,7 +9,12 @@
 #           panel after an invalid key, F12's picture and a Shift+F12
 #           recording with their titles, a standard shape defined by keys, a
 #           function drawn freehand and saved through the file menu,
-#           quitting with Q Q; closing the window; a convolution run whose
+#           quitting with Q Q; with the mouse at two window sizes and in
+#           full screen (with openbox): a click on a main menu line, a click
+#           as the space bar, clicks through the define menus, a drag that
+#           draws in the freehand editor, right clicks as Escape, and the
+#           processor time taken while the pointer rests over the window;
+#           closing the window; a convolution run whose
 #           title names the keys that move in time while the slide is
 #           paused, on the final screen and while looking back, and is
 #           plain again once the slide runs on or the run is left.
@@ -684,6 +689,194 @@ program_test() {
         grep -q "Faltwerk has terminated" "$tmp/faltwerk.out"
 }
 
+# --- the program with the mouse ---------------------------------------------
+
+# Pixels that only one screen has white (text in its box or panel), found
+# in the headless program's snapshots of each.
+MAIN_MARK="33 326"    # "Press D, H, E, C, G or Q", bottom left
+INFO_MARK="292 120"   # the information screen's title
+EDITOR_MARK="343 111" # the freehand editor's title
+EXIT_MARK="276 112"   # "Exit Menu"
+# Menu lines are centred on y = max_y / 4 + 19 + row * 9: rows 4, 6, 12 and
+# 14 of a menu.
+ROW_4=142 ROW_6=160 ROW_12=214 ROW_14=232
+
+# page_at PX PY: the first screen pixel that shows page pixel (PX, PY) in
+# window WID (after content_rect), as SX and SY. Clicks go there, and
+# colours are read there: exact wherever the page is shown at least at its
+# own size (page_pixel reads the middle of a pixel's span, which scaling by
+# less than two can put on the next one).
+page_at() {
+    SX=$((CX + ($1 * CW + 639) / 640)) SY=$((CY + ($2 * CH + 349) / 350))
+}
+
+exact_pixel() {
+    page_at "$1" "$2"
+    screen_pixel "$SX" "$SY"
+}
+
+# wait_exact PX PY COLOUR SECONDS: as wait_page, read at the exact pixel.
+wait_exact() {
+    local i
+    for ((i = 0; i < $4 * 4; i++)); do
+        shot
+        content_rect
+        [[ $(exact_pixel "$1" "$2") == "$3" ]] && return 0
+        sleep 0.25
+    done
+    return 1
+}
+
+# click_page PX PY [BUTTON]: the pointer to page pixel (PX, PY), a click.
+click_page() {
+    page_at "$1" "$2"
+    xdotool mousemove "$SX" "$SY" click "${3:-1}"
+    sleep 0.3
+}
+
+# pointing_round LABEL: from the main menu and back, all by the mouse: G's
+# line shows the information screen, where a click is the space bar; D, A
+# and X lead to the freehand editor, where a drag from left to right across
+# window 1 draws a yellow line along the dragged row; two right clicks are
+# Escape twice, out of the editor and out of the define menu.
+pointing_round() {
+    local label=$1 x y
+    STEP=$label-main
+    check "$label: the main menu is shown" wait_exact $MAIN_MARK FFFFFF 5
+    STEP=$label-information
+    click_page 300 $ROW_12
+    check "$label: a click on G's line shows the information screen" \
+        wait_exact $INFO_MARK FFFFFF 5
+    STEP=$label-click-continues
+    click_page 320 280
+    check "$label: a click there goes on to the main menu" wait_exact $MAIN_MARK FFFFFF 5
+    STEP=$label-editor
+    click_page 300 $ROW_4
+    click_page 300 $ROW_6
+    click_page 300 $ROW_4
+    if ! wait_exact $EDITOR_MARK FFFFFF 5; then
+        fail "$label: clicks on D, A and X do not reach the freehand editor"
+        return
+    fi
+    ok "$label: clicks on D, A and X reach the freehand editor"
+    page_at 100 40
+    xdotool mousemove "$SX" "$SY" mousedown 1
+    for x in 200 300 400 500; do
+        page_at $x 40
+        xdotool sleep 0.05 mousemove "$SX" "$SY"
+    done
+    xdotool mouseup 1
+    STEP=$label-drag
+    if wait_exact 450 40 "$YELLOW" 5; then
+        local wrong= p want got
+        for p in "100 40 $YELLOW" "150 40 $YELLOW" "250 40 $YELLOW" "499 40 $YELLOW" \
+            "250 37 $GREY" "250 43 $GREY" "560 40 $GREY"; do
+            read -r x y want <<<"$p"
+            got=$(exact_pixel "$x" "$y")
+            [[ $got == "$want" ]] || wrong+=" ($x, $y) #$got"
+        done
+        check "$label: the drag drew along page row 40 from column 100 to 500${wrong:+ (wrong:$wrong)}" \
+            test -z "$wrong"
+    else
+        fail "$label: the drag drew no yellow line at (450, 40)"
+    fi
+    STEP=$label-right-clicks
+    click_page 560 200 3
+    click_page 560 200 3
+    check "$label: two right clicks leave the editor and the define menu" \
+        wait_exact $MAIN_MARK FFFFFF 5
+}
+
+# cpu_ticks PID: the processor time the process has taken, in clock ticks.
+cpu_ticks() {
+    sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'
+}
+
+# idle_check PID SECONDS: the share of one core the program takes while it
+# waits at the main menu with the pointer resting over the window. Expected
+# well under 2 %; only far above that fails, as a busy machine adds noise.
+idle_check() {
+    local pid=$1 seconds=$2 t0 t1 c0 c1 percent
+    page_at 600 200
+    xdotool mousemove "$SX" "$SY"
+    sleep 1
+    c0=$(cpu_ticks "$pid") t0=$(date +%s%N)
+    sleep "$seconds"
+    c1=$(cpu_ticks "$pid") t1=$(date +%s%N)
+    percent=$(awk -v c=$((c1 - c0)) -v hz="$(getconf CLK_TCK)" -v ns=$((t1 - t0)) \
+        'BEGIN { printf "%.1f", c / hz * 1e9 / ns * 100 }')
+    echo "#   idle: $percent % of one core over ${seconds} s"
+    check "idle: the pointer resting over the window takes $percent % of one core (at most 10)" \
+        awk -v p="$percent" 'BEGIN { exit !(p <= 10) }'
+}
+
+pointer_program_test() {
+    echo "# Faltwerk with the mouse"
+    start faltwerk-pointer env -C "$tmp" "$FWK"
+    local pid=$PID
+    STEP=pointer-program
+    if ! find_window "$pid" || ! wait_exact $INFO_MARK FFFFFF 10; then
+        fail "mouse: no information screen (see $tmp/faltwerk-pointer.err)"
+        finish "$pid" 1
+        return
+    fi
+    xdotool key space
+    pointing_round "mouse 1024x768"
+    idle_check "$pid" 10
+    xdotool windowsize --sync "$WID" 1000 500
+    if wait_size 1000x500 5; then
+        pointing_round "mouse 1000x500"
+    else
+        fail "mouse: the window did not take 1000x500"
+    fi
+    STEP=pointer-exit-menu
+    click_page 300 $ROW_14
+    check "mouse: a click on Q's line shows the exit menu" wait_exact $EXIT_MARK FFFFFF 5
+    click_page 300 250 3
+    check "mouse: a right click in the exit menu is Escape, back to the main menu" \
+        wait_exact $MAIN_MARK FFFFFF 5
+    click_page 300 $ROW_14
+    click_page 300 $ROW_4
+    finish "$pid" 10
+    check "mouse: Q's lines of both menus clicked end the program (status $STATUS)" \
+        test "$STATUS" -eq 0
+}
+
+# Full screen needs a window manager, as in fullscreen_test.
+pointer_fullscreen_test() {
+    echo "# Faltwerk with the mouse in full screen"
+    openbox >"$tmp/openbox-pointer.log" 2>&1 &
+    local wm=$!
+    started_pids+=("$wm")
+    sleep 1
+    start faltwerk-pointer-full env -C "$tmp" "$FWK"
+    local pid=$PID
+    STEP=pointer-full
+    # Where a window manager has framed the window, xdotool misplaces it by
+    # the frame; in full screen there is no frame.
+    if ! find_window "$pid"; then
+        fail "mouse, full screen: no window (see $tmp/faltwerk-pointer-full.err)"
+    else
+        xdotool windowactivate --sync "$WID"
+        xdotool key F11
+        if ! wait_size "${SCREEN_W}x${SCREEN_H}" 5; then
+            fail "mouse, full screen: F11 did not fill the screen (window ${WW}x${WH})"
+        elif ! wait_exact $INFO_MARK FFFFFF 10; then
+            fail "mouse, full screen: no information screen"
+        else
+            xdotool key space
+            pointing_round "mouse, full screen"
+        fi
+        xdotool key q
+        sleep 0.3
+        xdotool key q
+    fi
+    finish "$pid" 10
+    check "mouse, full screen: Q Q ends with status 0 (got $STATUS)" test "$STATUS" -eq 0
+    kill "$wm" 2>/dev/null
+    wait "$wm" 2>/dev/null
+}
+
 # The titles of a run, as the window shows them beside the name.
 PAUSED_TITLE="Faltwerk - paused: <- -> step, PgUp PgDn breakpoints, Home End"
 FINISHED_TITLE="Faltwerk - finished: <- -> PgUp PgDn Home End look back, Space main menu"
@@ -773,6 +966,12 @@ else
     fullscreen_test
 fi
 program_test
+pointer_program_test
+if command -v openbox >/dev/null; then
+    pointer_fullscreen_test
+else
+    skip "mouse in full screen: needs a window manager (openbox)"
+fi
 run_test
 if [[ -n $WM_CLOSE ]]; then close_test; else skip "window close: wm_close not given"; fi
 if [[ -n $X11_ERRORS ]]; then x11_errors_test; else skip "X errors: x11_errors_probe not given"; fi
