@@ -574,6 +574,8 @@
     onRuntimeInitialized() {
       keyBuffer = Module._malloc(64);
       running = true;
+      // The switch may have been turned while the program loaded.
+      Module._fwk_web_predict($('predict').checked ? 1 : 0);
       state.started = performance.now();
       say('');
       listFiles();
@@ -602,6 +604,13 @@
     canvas.focus();
   });
   $('restart').addEventListener('click', () => location.reload());
+  // Predict, then see: from the next run on, for the functions there are
+  // now (the program keeps running). Started with ?a=--predict it is on.
+  $('predict').checked = Module.arguments.includes('--predict');
+  $('predict').addEventListener('change', () => {
+    if (running) Module._fwk_web_predict($('predict').checked ? 1 : 0);
+    canvas.focus();
+  });
   // Buttons give the keyboard back to the program once clicked.
   for (const button of document.querySelectorAll('header button')) {
     button.addEventListener('mouseup', () => button.blur());

@@ -9,6 +9,7 @@
 #include "base/scratch.h"
 #include "convolve/core.h"
 #include "convolve/explore.h"
+#include "convolve/predict.h"
 #include "convolve/run_panels.h"
 #include "convolve/run_state.h"
 #include "convolve/slide.h"
@@ -222,7 +223,8 @@ void conclude(run_state& r) {
         read_run_key();
         final_screen();
         beep(2000);
-        fwk::console_show_hint(kFinishedHint);
+        const std::string score = prediction_score(r.predictions);
+        fwk::console_show_hint(score.empty() ? kFinishedHint : score + " - " + kFinishedHint);
         int key = 0;
         {
             run_pointer pointer(true);

@@ -7,6 +7,7 @@
 #include "base/records.h"
 #include "convolve/explore.h"
 #include "convolve/pacing.h"
+#include "convolve/predict.h"
 #include "convolve/run_panels.h"
 #include "convolve/step.h"
 #include "platform/graphics/console.h"
@@ -271,6 +272,11 @@ void slide_controls(run_state& r) {
             break;
         case kEscape:
             confirm_abort(r);
+            break;
+        case '?':
+        case 'Y':
+        case 'y':
+            ask_prediction(r);  // only while paused
             break;
         default:
             // The move keys go back and forth in time, + and - set the pace;

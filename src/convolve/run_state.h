@@ -11,6 +11,16 @@
 #include "convolve/exact.h"
 #include "convolve/slide.h"
 
+// A student's guess of y at a breakpoint, made before the slide got there,
+// and how it came out.
+struct prediction {
+    int step = 0;    // the breakpoint's step
+    double t = 0.0;  // its t
+    double guess = 0.0;
+    double exact = 0.0;  // y(t), worked out exactly
+    bool right = false;
+};
+
 struct run_state {
     int choice = 0;  // the last key read, as qv_getkey gives it
     int quit = 0;
@@ -42,6 +52,14 @@ struct run_state {
     bool held_at_end = false;
     // The run has been seen to its end: y is drawn beyond t in dark grey.
     bool finished = false;
+
+    // The guesses judged so far, in the order they were made; the step a
+    // guess waits for (0 for none) and that guess; y's range over the
+    // slide, for judging guesses (negative until first needed).
+    std::vector<prediction> predictions;
+    int awaited_step = 0;
+    double awaited_guess = 0.0;
+    double y_range = -1.0;
 
     // x and h as the exact convolution takes them, for what a moved-to step
     // shows of the integral's limits and of y's exact value.

@@ -10,6 +10,7 @@
 #include "convolve/explore.h"
 #include "convolve/levels.h"
 #include "convolve/pacing.h"
+#include "convolve/predict.h"
 #include "convolve/run_panels.h"
 #include "convolve/slide.h"
 #include "convolve/step.h"
@@ -80,6 +81,7 @@ void set_up_slide(run_state& r) {
 
 void run_slide(run_state& r) {
     pace_start(r);
+    start_predicting(r);
     const int last = static_cast<int>(r.steps.size()) - 1;
     run_pointer pointer;
     while (r.quit == 0 && (r.at < last || (display_pause && r.held_at_end))) {
@@ -87,7 +89,8 @@ void run_slide(run_state& r) {
         if (!display_pause) {
             if (display_level != r.old_display_level) level_change_redraw(r);
             slide_step(r);
-            pace_step(r);
+            after_slide_step(r);
+            if (!display_pause) pace_step(r);
         } else if (!kbhit()) {
             pace_idle();
         }

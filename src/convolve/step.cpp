@@ -11,6 +11,7 @@
 #include "base/scratch.h"
 #include "convolve/exact.h"
 #include "convolve/levels.h"
+#include "convolve/predict.h"
 #include "convolve/run_panels.h"
 #include "convolve/slide.h"
 #include "function/forms.h"
@@ -241,6 +242,9 @@ void draw_result_step(run_state& r, int j, int own, qv_enum3 level, bool labels)
     }
 
     if (explained(level) && labels) window_3_labels(p.time);
+    // The guesses made for breakpoints up to here, where this step's
+    // drawing may have covered them.
+    if (!r.predictions.empty()) on_both_pages(own, [&] { draw_predictions(r, j); });
 }
 
 // The rest of y after step k, in dark grey on both pages.
@@ -333,9 +337,12 @@ void slide_step(run_state& r) {
     swap_pages();
 }
 
+double exact_time(const run_state& r, int k) {
+    return (r.steps[k].n - 2 * max_x) * (2.0 / max_x);
+}
+
 void draw_integral_limits(const run_state& r, int k) {
-    const slide_point& p = r.steps[k];
-    const double t = (p.n - 2 * max_x) * (2.0 / max_x);
+    const double t = exact_time(r, k);
     settextstyle(SMALL_FONT, HORIZ_DIR, T_SIZE);
     char text[96], a[32], b[32];
     const exact::limits l = exact::integral_limits(r.x_exact, r.h_exact, t);

@@ -23,6 +23,10 @@ void show_step(run_state& r, int k);
 // draws it; the slide's own steps and pauses do not.
 void draw_integral_limits(const run_state& r, int k);
 
+// Step k's t exactly: a multiple of 1/320 (the labels print the float sum
+// the slide adds up).
+double exact_time(const run_state& r, int k);
+
 // Puts back the screen under the result cursor, on both pages, when a cursor
 // is shown.
 void put_back_cursor_background(run_state& r);

@@ -220,3 +220,13 @@ int grgetsde(int x, int y, double def, char* in_stuff) {
     copy_text(in_stuff, ed.text());
     return s == line_editor::state::cancelled ? kEscape : first_char(in_stuff);
 }
+
+int grgetsn(int x, int y, int wrap_column, char* in_stuff) {
+    const entry_colours col{getcolor(), getpixel(x, y)};
+    entry_geometry g = geometry_at(x, y);
+    g.wrap_column = wrap_column;
+    line_editor ed(line_editor::kind::number, g);
+    const line_editor::state s = edit(ed, col);
+    copy_text(in_stuff, ed.text());
+    return s == line_editor::state::cancelled ? kEscape : kEnter;
+}

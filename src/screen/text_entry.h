@@ -80,3 +80,7 @@ int grgetse1(int x, int y, char* in_stuff);
 // key erases it and starts a new text. Returns 27 after Escape, otherwise
 // the first character of the text left in in_stuff.
 int grgetsde(int x, int y, double def, char* in_stuff);
+// A number at (x, y) with no default, its characters wrapping at
+// wrap_column. Returns 27 after Escape, otherwise 13, with the text in
+// in_stuff.
+int grgetsn(int x, int y, int wrap_column, char* in_stuff);

@@ -198,6 +198,8 @@ launch_options parse_launch_options(int argc, const char* const* argv) {
             o.report_pace = true;
         } else if (name == "--report-keys") {
             o.report_keys = true;
+        } else if (name == "--predict") {
+            o.predict = true;
         } else if (name == "--keys") {
             if (!add_keys(o, value, "in --keys")) return o;
         } else if (name == "--keys-file") {

@@ -24,6 +24,8 @@ struct launch_options {
     bool keys_given = false;  // --keys or --keys-file, even an empty one
     // --report-pace: each slide's intended and actual time on standard error.
     bool report_pace = false;
+    // --predict: every run asks for y at each breakpoint before showing it.
+    bool predict = false;
     // --report-keys: at the end, how many keys the program read (tools).
     bool report_keys = false;
     std::vector<std::string> program_args;  // the program's name first

@@ -12,6 +12,7 @@
 #include "convolve/cases_export.h"
 #include "convolve/csv_export.h"
 #include "convolve/pacing.h"
+#include "convolve/predict.h"
 #include "platform/backends/capture_backend.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/backends/interactive_backend.h"
@@ -20,6 +21,16 @@
 #include "platform/out/printable.h"
 #include "platform/out/replace_file.h"
 #include "shell/launch.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The page's "Predict, then see" switch: predictions asked in every run from
+// the next one on.
+extern "C" EMSCRIPTEN_KEEPALIVE void fwk_web_predict(int on) {
+    set_predict_mode(on != 0);
+}
+#endif
 #include "shell/program.h"
 
 int main(int argc, char** argv) {
@@ -99,6 +110,7 @@ int main(int argc, char** argv) {
     // Moved, not copied: a key script file may be 16 MB.
     fwk::console_set_script(std::move(options.keys));
     set_pace_report(options.report_pace);
+    if (options.predict) set_predict_mode(true);
     if (options.report_keys)
         std::atexit([] {
             std::fprintf(stderr, "faltwerk: %llu keys read in %llu ms\n",

@@ -62,15 +62,16 @@ Columns draw_left(int x, const std::string& text) {
     return lit_columns();
 }
 
+// Printable ASCII and the middle dot (Latin-1 0xB7) that the guesses of a
+// run are written with.
 TEST(Font, EveryPrintableCharacterHasOneDesign) {
-    std::set<char> seen;
+    std::set<unsigned char> seen;
     for (int i = 0; i < fwk::font::kGlyphSourceCount; ++i) {
-        const char ch = fwk::font::kGlyphSources[i].ch;
-        EXPECT_TRUE(seen.insert(ch).second) << "two designs for '" << ch << "'";
-        EXPECT_GE(ch, 32) << "design for a control character";
-        EXPECT_LE(ch, 126) << "design for a control character";
+        const auto ch = static_cast<unsigned char>(fwk::font::kGlyphSources[i].ch);
+        EXPECT_TRUE(seen.insert(ch).second) << "two designs for " << int(ch);
+        EXPECT_TRUE((ch >= 32 && ch <= 126) || ch == 0xB7) << "design for " << int(ch);
     }
-    EXPECT_EQ(seen.size(), 95u);
+    EXPECT_EQ(seen.size(), 96u);
 }
 
 // Every design stays on the grid (rows kDescender to kCapTop) and inside its
@@ -79,7 +80,7 @@ TEST(Font, EveryPrintableCharacterHasOneDesign) {
 TEST(Font, GlyphsStayInsideTheirCell) {
     EXPECT_TRUE(glyph(' ').strokes.empty());
     EXPECT_GT(glyph(' ').advance, 0);
-    for (int c = 33; c <= 126; ++c) {
+    for (int c = 33; c <= 0xB7; c = c == 126 ? 0xB7 : c + 1) {
         const fwk::font::Glyph& g = glyph(static_cast<unsigned char>(c));
         SCOPED_TRACE(std::string("character '") + static_cast<char>(c) + "'");
         ASSERT_FALSE(g.strokes.empty());

@@ -320,7 +320,8 @@ TEST(Program, MissingFunctionFilesAreReportedAndStartupGoesOn) {
 // screen, the menus, the invalid-key panel, the windows with both functions
 // in time and frequency wording, a step of the convolution run at each level
 // (and a Rookie breakpoint pause), a step moved to with the limits of the
-// integral, the final result of a run and a look back into it, the define and Move or Swap menus,
+// integral, the final result of a run and a look back into it, guesses of y
+// judged in a run and on its final screen, the define and Move or Swap menus,
 // each shape's screen and the axis screen.
 struct GoldenRun {
     std::vector<std::string> args;
@@ -369,6 +370,13 @@ TEST(Program, GoldenScreens) {
         {{"--keys", "  <idle> <idle> <home><pgdn><pgdn> qq", "-dn", "-me",
           examples + "/rectangular_pulse.fwk"},
          {{8, "final_looking_back.png"}}},
+        // Two guesses (?) judged at their breakpoints, t = -0.5 and t = 0,
+        // and the final screen that keeps them.
+        {{"--keys",
+          "  <idle> <poll 20>p?<idle>0.2<enter><poll 1000>?<idle>0.8<enter><poll 1000>r<idle> "
+          "<idle> qq",
+          "-dn", "-me", examples + "/triangle_and_echo.fwk"},
+         {{15, "slide_prediction.png"}, {17, "final_predictions.png"}}},
         {{"--keys", "m<esc><esc>qq", "-md", examples + "/pulse_and_exponential.fwk"},
          {{1, "define_menu.png"}, {2, "move_or_swap_menu.png"}}},
         {{"--keys", "sxi<esc>sxr<esc>sxt<esc>sxu<esc>sxl<esc>sxe<esc>sxs<esc><esc>qq", "-md",

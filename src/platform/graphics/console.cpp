@@ -323,6 +323,13 @@ int kbhit() {
         fwk::ScriptToken& tok = script.front();
         switch (tok.kind) {
             case fwk::ScriptToken::Idle:
+                // An entry that blinks its cursor polls, but it waits for
+                // typing as a key read does: it releases the keys.
+                if (declared_wait && (declared_wait->kind == fwk::Wait::Number ||
+                                      declared_wait->kind == fwk::Wait::Text)) {
+                    script.pop_front();
+                    break;
+                }
                 // Only a key read releases these keys; a loop that only
                 // polls (a paused slide) must not wait for them forever.
                 nothing_typed();

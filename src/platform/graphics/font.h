@@ -1,5 +1,6 @@
-// The small stroked font: every printable ASCII character drawn as a few line
-// strokes on a design grid, scaled by the text size.
+// The small stroked font: every printable ASCII character (and the middle dot,
+// Latin-1 0xB7) drawn as a few line strokes on a design grid, scaled by the
+// text size.
 //
 // Design grid: x grows to the right from the character's origin, y grows
 // upward from the baseline. Capitals stand on rows 0 to kCapTop; the text
