@@ -17,6 +17,7 @@
 #include "convolve/core.h"
 #include "convolve/explore.h"
 #include "convolve/levels.h"
+#include "convolve/predict.h"
 #include "convolve/slide.h"
 #include "convolve/slide_loop.h"
 #include "convolve/step.h"
@@ -154,6 +155,56 @@ void BM_IntegralLimitsOverlay(benchmark::State& state) {
     for (auto _ : state) draw_integral_limits(r, k);
 }
 BENCHMARK(BM_IntegralLimitsOverlay)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+
+// Predict, then see: the guess typed ("0.5", Enter) into the entry in
+// window 3 and the slide set running to the next breakpoint; the entry's
+// box drawn and taken away again included.
+void BM_PredictionEntry(benchmark::State& state) {
+    run_state r;
+    const int k = sincs_at_full_overlap(r, QV_NOVICE);
+    const int from = r.breakpoints.front() - 1;
+    back_to(r, from);
+    for (auto _ : state) {
+        keys("0.5<enter>");
+        benchmark::DoNotOptimize(ask_prediction(r));
+        state.PauseTiming();
+        r.awaited_step = 0;
+        back_to(r, from);
+        state.ResumeTiming();
+    }
+    state.counters["step"] = k;
+}
+BENCHMARK(BM_PredictionEntry)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+
+// One step of the slide to t = 0 with guesses marked around it (their marks
+// and texts under the curve the step draws, so they are all drawn again),
+// against BM_SlideStep at the same level without guesses. Arg: guesses.
+void BM_SlideStepWithGuesses(benchmark::State& state) {
+    run_state r;
+    const int k = sincs_at_full_overlap(r, QV_NOVICE);
+    for (int g = 0; g < state.range(0); ++g) {
+        prediction p;
+        p.step = k - 1 - g;
+        p.guess = 0.1 * g;
+        p.exact = 0.05 * g;
+        r.predictions.push_back(p);
+    }
+    back_to(r, k - 1);
+    for (auto _ : state) {
+        slide_step(r);
+        back_to(r, k - 1);
+    }
+}
+BENCHMARK(BM_SlideStepWithGuesses)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(6)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);

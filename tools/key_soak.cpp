@@ -47,7 +47,7 @@ std::vector<Choice> choices(const std::vector<std::string>& examples) {
         {4, {"D", "H", "E", "C", "S", "A", "F", "M", "X", "I", "R", "T", "P", "N"}},
         {3, {"q", "Q"}},
         {10, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},
-        {5, {".", "-", "+", "!", "@", "#", "$", "%", "^", "e", ","}},
+        {5, {".", "-", "+", "!", "@", "#", "$", "%", "^", "e", ",", "?"}},
         {15, {" "}},
         {10, {"<enter>", "<esc>"}},
         {3, {"<bs>", "<tab>", "<del>", "<ins>"}},
@@ -69,7 +69,8 @@ std::vector<Choice> choices(const std::vector<std::string>& examples) {
           "p<pgdn><pgdn><left>r", "<end><left>s", "p<end><pgup>a<right>r", "s<home>k<pgdn>s",
           "e  <idle> p<left><home><right>", "e  <idle> <pgdn>s<left>r",
           "r<idle> <idle><left><home><pgdn>r", "r<idle> <idle><end>s<left>i+<home>r",
-          "r<idle> <idle><pgup>n<right><esc>"}},
+          "r<idle> <idle><pgup>n<right><esc>", "p?<idle>0.3<enter>", "p?<idle>nan<enter><esc>",
+          "p<end>?", "y<idle>-1<enter>"}},
     };
     // The pointer: clicks on every row of the menu box, anywhere on the
     // screen and off it, right clicks, moves, drags through the windows
@@ -117,7 +118,7 @@ std::string script(std::mt19937& rng, const std::vector<Choice>& c) {
 
 std::vector<std::string> options(std::mt19937& rng, const std::vector<std::string>& examples) {
     static const std::vector<std::string> kOptions = {"-mm", "-md", "-me", "-dk", "-dn",
-                                                      "-di", "-da", "-ht", "-hf"};
+                                                      "-di", "-da", "-ht", "-hf", "--predict"};
     std::vector<std::string> o;
     std::uniform_int_distribution<int> count(0, 3), files(0, 2);
     std::uniform_int_distribution<size_t> opt(0, kOptions.size() - 1);

@@ -115,6 +115,8 @@ const char* launch_usage() {
            "  --help             this text\n"
            "  --version          the version\n"
            "  --headless         no window and no sound; time only passes when the program waits\n"
+           "  --predict          every run asks you for y at each breakpoint before showing it\n"
+           "                     (? or Y in a paused slide asks for the next one in any run)\n"
            "  --keys SCRIPT      keys typed before any real key: characters as themselves,\n"
            "                     <enter> <esc> <bs> <tab> <space> <up> <down> <left> <right>\n"
            "                     <home> <end> <pgup> <pgdn> <ins> <del> <f1>..<f10> <break>\n"
