@@ -339,6 +339,30 @@ const tests = {
     await ctx.close();
   },
 
+  async 'the Predict switch makes the next run ask for y before its first breakpoint'() {
+    const ctx = await context();
+    const args = ['-dn', '-me', 'examples/rectangular_pulse.fwk'];
+    let page = await start(ctx, args);
+    check(!(await page.evaluate(() => document.getElementById('predict').checked)),
+      'the switch is off without --predict');
+    await page.click('#predict');
+    await page.focus('#screen');
+    await type(page, [' ', ' ']);
+    await type(page, [' '], { settle: false });
+    check(await waitFor(page, () => window.faltwerk.wait && window.faltwerk.wait.kind === 'number',
+      'the guess to be asked'), 'switched on, the slide asks for a number at once');
+    await type(page, ['0', 'Enter'], { settle: false });
+    // y(-1) = 0: the guess is right, and its high tone sounds once the
+    // slide has got there.
+    check(await waitFor(page, () => window.faltwerk.tones.includes(1800), 'the verdict'),
+      'after the guess the slide runs on to the breakpoint and judges it right');
+    await page.close();
+    page = await start(ctx, ['--predict', ...args]);
+    check(await page.evaluate(() => document.getElementById('predict').checked),
+      'started with --predict, the switch is on');
+    await ctx.close();
+  },
+
   async 'a saved file downloads as the desktop writes it and survives a reload'() {
     const native = nativeScreen('f4saved.fwk<enter>', ['-md', path.join(examplesDir, 'pulse_and_exponential.fwk')]);
     const ctx = await context();
