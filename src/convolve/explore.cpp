@@ -1,6 +1,7 @@
 #include "convolve/explore.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/layout.h"
 #include "base/menu_state.h"
@@ -73,34 +74,35 @@ bool in_windows(int x, int y) {
 
 }  // namespace
 
-const fwk::Wait kRunWait{fwk::Wait::Run,
-                         {{'P', "P  Pause"},
-                          {'S', "S  Single step"},
-                          {'K', "K  Rookie"},
-                          {'N', "N  Novice"},
-                          {'I', "I  Intermediate"},
-                          {'A', "A  Advanced"},
-                          {'+', "+  Faster"},
-                          {'-', "-  Slower"},
-                          {'M', "M  Menu"},
-                          {kEscape, "Esc  Abort"}}};
-const fwk::Wait kPausedRunWait{fwk::Wait::Run,
-                               {{kKeyLeft, "Left  Step back"},
-                                {kKeyRight, "Right  Step forward"},
-                                {kKeyPageUp, "PgUp  Breakpoint back"},
-                                {kKeyPageDown, "PgDn  Breakpoint forward"},
-                                {kKeyHome, "Home  First step"},
-                                {kKeyEnd, "End  Last step"},
-                                {'R', "R  Resume"},
-                                {'S', "S  Single step"},
-                                {'K', "K  Rookie"},
-                                {'N', "N  Novice"},
-                                {'I', "I  Intermediate"},
-                                {'A', "A  Advanced"},
-                                {'+', "+  Faster"},
-                                {'-', "-  Slower"},
-                                {'M', "M  Menu"},
-                                {kEscape, "Esc  Abort"}}};
+namespace {
+
+// The keys a running and a paused slide share: the levels, the pace, the
+// menu and the way out, after the keys of each state.
+fwk::Wait run_wait(std::vector<fwk::WaitKey> keys) {
+    for (const fwk::WaitKey& k : std::vector<fwk::WaitKey>{{'S', "S  Single step"},
+                                                           {'K', "K  Rookie"},
+                                                           {'N', "N  Novice"},
+                                                           {'I', "I  Intermediate"},
+                                                           {'A', "A  Advanced"},
+                                                           {'+', "+  Faster"},
+                                                           {'-', "-  Slower"},
+                                                           {'M', "M  Menu"},
+                                                           {kEscape, "Esc  Abort"}})
+        keys.push_back(k);
+    return {fwk::Wait::Run, std::move(keys)};
+}
+
+}  // namespace
+
+const fwk::Wait kRunWait = run_wait({{'P', "P  Pause"}});
+const fwk::Wait kPausedRunWait = run_wait({{kKeyLeft, "Left  Step back"},
+                                           {kKeyRight, "Right  Step forward"},
+                                           {kKeyPageUp, "PgUp  Breakpoint back"},
+                                           {kKeyPageDown, "PgDn  Breakpoint forward"},
+                                           {kKeyHome, "Home  First step"},
+                                           {kKeyEnd, "End  Last step"},
+                                           {'R', "R  Resume"},
+                                           {'?', "?  Predict y"}});
 const fwk::Wait kFinishedRunWait{fwk::Wait::Run,
                                  {{kKeyLeft, "Left  Step back"},
                                   {kKeyPageUp, "PgUp  Breakpoint back"},
