@@ -361,10 +361,19 @@ probe_test() {
     # Latin-1 text arrives as its code; other characters have none.
     # One at a time: typing a character outside the keymap remaps a spare
     # key, and two such remaps in quick succession can lose a character.
-    local ch
+    # Under load a remap can still lose its character: a character that has a
+    # code is typed again, once, if the probe has not shown it after 3 s.
+    local ch lines n
     for ch in 'ä' '€' 'é'; do
+        lines=$(wc -l <"$tmp/probe.out")
         xdotool type --delay 60 "$ch"
         sleep 0.2
+        [[ $ch == '€' ]] && continue
+        for ((n = 0; n < 30; n++)); do
+            (($(wc -l <"$tmp/probe.out") > lines)) && break
+            sleep 0.1
+        done
+        (($(wc -l <"$tmp/probe.out") > lines)) || xdotool type --delay 60 "$ch"
     done
     expected+=(228 233)
     # The tone, then time for silence to follow it before the end key.
