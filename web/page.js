@@ -463,6 +463,57 @@
     canvas.focus();
   }
 
+  // ---- the screen's size
+  //
+  // Letters a few pixels wide lose columns when the picture is scaled by a
+  // fraction, so the screen is shown at a whole number of device pixels per
+  // screen pixel (1, 2, 3 ... times 640 x 350), the largest that fits: on
+  // the page, the viewport's width and its height under the header, keeping
+  // the hint line in view (the help text scrolls); in full screen, the
+  // screen. Browser zoom raises devicePixelRatio, so zooming in can only
+  // make the picture larger. Only a viewport narrower than 640 device pixels
+  // gets a fraction, as wide as it is, scaled nearest-neighbour.
+  function fitScreen() {
+    const ratio = window.devicePixelRatio || 1;
+    const stage = $('stage');
+    const full = document.fullscreenElement === stage;
+    const roomWidth = full ? stage.clientWidth : document.documentElement.clientWidth;
+    const roomHeight = full ? stage.clientHeight
+      : window.innerHeight - document.querySelector('header').offsetHeight - $('hint').offsetHeight;
+    let scale = Math.floor(Math.min((roomWidth * ratio) / WIDTH, (roomHeight * ratio) / HEIGHT));
+    // Too low but wide enough: the page scrolls rather than losing columns.
+    if (scale < 1 && !full && roomWidth * ratio >= WIDTH) scale = 1;
+    let width = (scale * WIDTH) / ratio;
+    if (scale < 1) width = Math.max(1, full ? Math.min(roomWidth, (roomHeight * WIDTH) / HEIGHT) : roomWidth);
+    canvas.style.width = width + 'px';
+    canvas.style.height = (width * HEIGHT) / WIDTH + 'px';
+    // Centred, the picture may start between two device pixels: it is
+    // moved a little, to the nearest whole CSS pixel that is also a whole
+    // device pixel (some browsers place it at whole CSS pixels, then scale).
+    canvas.style.left = canvas.style.top = '0';
+    const box = canvas.getBoundingClientRect();
+    const nudge = (at) => {
+      for (let d = 0; d < 32; d++) {
+        for (const p of [Math.round(at) + d, Math.round(at) - d]) {
+          if (Math.abs(p * ratio - Math.round(p * ratio)) < 0.01) return p - at;
+        }
+      }
+      return (Math.round(at * ratio) - at * ratio) / ratio;
+    };
+    canvas.style.left = nudge(box.left) + 'px';
+    canvas.style.top = nudge(box.top) + 'px';
+  }
+
+  // devicePixelRatio changes with zoom and when the window moves to another
+  // monitor; a media query on the present ratio says when it does.
+  function watchPixelRatio() {
+    const query = window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+    query.addEventListener('change', () => {
+      fitScreen();
+      watchPixelRatio();
+    }, { once: true });
+  }
+
   // ---- the start, the end
   function prepareFolder() {
     const FS = Module.FS;
@@ -622,4 +673,8 @@
   canvas.addEventListener('pointerleave', onPointerLeave);
   canvas.addEventListener('wheel', onWheel, { passive: false });
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+  window.addEventListener('resize', fitScreen);
+  document.addEventListener('fullscreenchange', fitScreen);
+  watchPixelRatio();
+  fitScreen();
 })();
