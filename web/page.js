@@ -51,6 +51,8 @@
     messages: [],
     keyWaits: 0,  // how often the program has begun to wait for a key
     hint: '',  // which keys do what just now, as the line under the canvas says
+    fullScreen: false,  // the screen fills the monitor
+    escapeLocked: false,  // and Escape reaches the program there (Keyboard Lock)
     tones: [],  // the last tones asked for, in Hz (0: silence)
     wait: null,  // what the program waits for (see the top of this file)
     // The last pointer events handed to the program, oldest first:
@@ -200,8 +202,16 @@
     const target = event.target;
     if (target && (target.tagName === 'SELECT' || target.tagName === 'INPUT')) return;
     startAudio();
-    const mods = (event.ctrlKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.metaKey ? 4 : 0);
-    Module.stringToUTF8(event.key, keyBuffer, 64);
+    let key = event.key;
+    let ctrl = event.ctrlKey;
+    // Ctrl+[ is Escape, as in a terminal: the way back where a browser
+    // keeps Escape for leaving full screen.
+    if (ctrl && !event.altKey && !event.metaKey && (key === '[' || event.code === 'BracketLeft')) {
+      key = 'Escape';
+      ctrl = false;
+    }
+    const mods = (ctrl ? 1 : 0) | (event.altKey ? 2 : 0) | (event.metaKey ? 4 : 0);
+    Module.stringToUTF8(key, keyBuffer, 64);
     const taken = Module._fwk_web_key(keyBuffer, mods);
     if (taken) {
       event.preventDefault();
@@ -457,10 +467,51 @@
     canvas.dispatchEvent(new CustomEvent('faltwerk-wait', { detail: wait, bubbles: true }));
   }
 
+  // ---- full screen, keeping Escape for the program
+  //
+  // Browsers leave full screen on Escape. Where the Keyboard Lock API is
+  // there (Chromium's browsers), the page asks for Escape and the program
+  // gets it (holding Escape down still leaves full screen); elsewhere a note
+  // in full screen says how to leave and that Ctrl+[ is the program's Esc.
+  let escapeLocked = false;  // the browser gives Escape to the page in full screen
+
   function toggleFullScreen() {
-    if (document.fullscreenElement) document.exitFullscreen();
-    else if ($('stage').requestFullscreen) $('stage').requestFullscreen().catch(() => {});
+    const stage = $('stage');
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else if (stage.requestFullscreen) {
+      const keyboard = navigator.keyboard;
+      if (keyboard && keyboard.lock) {
+        keyboard.lock(['Escape']).then(() => {
+          escapeLocked = true;
+          showFullScreen();
+        }, () => {
+          escapeLocked = false;
+          showFullScreen();
+        });
+      }
+      stage.requestFullscreen().catch(() => {});
+    }
     canvas.focus();
+  }
+
+  function fullScreenChanged() {
+    if (!document.fullscreenElement && escapeLocked) {
+      if (navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+      escapeLocked = false;
+    }
+    showFullScreen();
+  }
+
+  // The lock may come before or after full screen does.
+  function showFullScreen() {
+    const full = document.fullscreenElement === $('stage');
+    state.fullScreen = full;
+    state.escapeLocked = escapeLocked;
+    $('fullscreen').textContent = full ? 'Exit full screen' : 'Full screen';
+    $('fullscreen-note').hidden = !full || escapeLocked;
+    fitScreen();
+    canvas.focus({ preventScroll: true });
   }
 
   // ---- the screen's size
@@ -674,7 +725,8 @@
   canvas.addEventListener('wheel', onWheel, { passive: false });
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
   window.addEventListener('resize', fitScreen);
-  document.addEventListener('fullscreenchange', fitScreen);
+  document.addEventListener('fullscreenchange', fullScreenChanged);
+  $('fullscreen-exit').addEventListener('click', toggleFullScreen);
   watchPixelRatio();
   fitScreen();
 })();

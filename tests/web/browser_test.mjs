@@ -55,10 +55,12 @@ async function context() {
   return ctx;
 }
 
-async function start(ctx, args, viewport) {
+// prepare: a function run in the page before its own scripts.
+async function start(ctx, args, viewport, prepare) {
   const page = await ctx.newPage();
   page.on('pageerror', (e) => console.log(`  page error: ${e.message} ${e.stack}`));
   if (viewport) await page.setViewport(viewport);
+  if (prepare) await page.evaluateOnNewDocument(prepare);
   // Every wait the page announces, as a listener on the page sees it.
   await page.evaluateOnNewDocument(() => {
     window.waitEvents = [];
@@ -361,6 +363,56 @@ const tests = {
       await page.close();
     }
     await ctx.close();
+  },
+
+  async 'full screen keeps Escape for the program, by Keyboard Lock or Ctrl+['() {
+    // Headless Chromium never leaves full screen by Escape itself, so what
+    // is checked is that Escape (or Ctrl+[) reaches the program there and
+    // what the page says. Without navigator.keyboard the page must say how
+    // to leave, and Ctrl+[ is Escape.
+    for (const lock of [true, false]) {
+      const what = lock ? 'with Keyboard Lock' : 'without Keyboard Lock';
+      const ctx = await context();
+      const p = await start(ctx, ['-md', 'examples/pulse_and_exponential.fwk'], { width: 1366, height: 768 },
+        lock ? null : () => Object.defineProperty(Navigator.prototype, 'keyboard', { get: () => undefined }));
+      if (lock) await p.keyboard.press('F11');
+      else await p.click('#fullscreen');
+      const shown = () => p.evaluate(() => ({
+        full: document.fullscreenElement && document.fullscreenElement.id,
+        locked: window.faltwerk.escapeLocked,
+        note: !document.getElementById('fullscreen-note').hidden,
+        button: document.getElementById('fullscreen').textContent,
+        width: document.getElementById('screen').getBoundingClientRect().width * devicePixelRatio,
+        focus: document.activeElement.id,
+      }));
+      await waitFor(p, () => document.fullscreenElement !== null, 'full screen');
+      await sleep(200);
+      let s = await shown();
+      const ok = s.full === 'stage' && s.locked === lock && s.note === !lock && s.width === 1280 &&
+        s.focus === 'screen';
+      check(ok, `${what}: ${lock ? 'F11' : 'the button'} fills the screen with the picture at twice its size, ` +
+        `${lock ? 'Escape locked, no note' : 'a note on how to leave'}${ok ? '' : ` (${JSON.stringify(s)})`}`);
+      await type(p, ['s', 'x', 'i']);
+      if (lock) {
+        await type(p, ['Escape']);
+      } else {
+        await takes(p, async () => {
+          await p.keyboard.down('Control');
+          await p.keyboard.press('BracketLeft');
+          await p.keyboard.up('Control');
+        }, 'Ctrl+[');
+      }
+      await type(p, ['s', 'x', 'r']);
+      await expectScreen(p, golden('shape_rectangle.png'), `${what}: ${lock ? 'Escape' : 'Ctrl+['} goes back in full screen`);
+      if (!lock) {
+        await p.click('#fullscreen-exit');
+        await waitFor(p, () => document.fullscreenElement === null, 'the end of full screen');
+        s = await shown();
+        check(!s.full && !s.note && s.button === 'Full screen' && s.width === 640 && s.focus === 'screen',
+          `${what}: the note's Exit full screen leaves it, the screen has the keys again (${JSON.stringify(s)})`);
+      }
+      await ctx.close();
+    }
   },
 
   async 'a standard shape defined by keys'() {
