@@ -196,11 +196,18 @@
     }
   }
 
-  // ---- the keyboard: every key goes to the program while the page has focus
+  // ---- the keyboard: every key goes to the program while the screen has
+  // the focus (or nothing on the page has it); a button or a list that has
+  // it keeps its keys, so the page works by the keyboard alone.
+  function keysForProgram(target) {
+    return !target || target === canvas || target === document.body || target === document.documentElement;
+  }
+
   function onKeyDown(event) {
-    if (!running || event.isComposing) return;
-    const target = event.target;
-    if (target && (target.tagName === 'SELECT' || target.tagName === 'INPUT')) return;
+    if (!running || event.isComposing || !keysForProgram(event.target)) return;
+    // Shift+Tab leaves the screen for the page's controls; Tab alone is
+    // the program's.
+    if (event.key === 'Tab' && event.shiftKey) return;
     startAudio();
     let key = event.key;
     let ctrl = event.ctrlKey;

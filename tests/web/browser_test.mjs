@@ -415,6 +415,35 @@ const tests = {
     }
   },
 
+  async 'Shift+Tab leaves the screen for the page\'s controls, Tab comes back'() {
+    const ctx = await context();
+    const page = await start(ctx, ['-mm']);
+    const focus = () => page.evaluate(() => document.activeElement.id);
+    const waits = () => page.evaluate(() => window.faltwerk.keyWaits);
+    const before = await waits();
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    const left = await focus();
+    check(left === 'predict', `Shift+Tab moves the focus to the control before the screen (${left})`);
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    const download = await focus();
+    await page.keyboard.type('q');
+    await sleep(300);
+    check(download === 'download' && (await waits()) === before,
+      `again: the Download button (${download}); neither Shift+Tab nor Q there reached the program`);
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Tab');
+    check((await focus()) === 'screen' && (await waits()) === before, 'Tab twice: back on the screen');
+    await type(page, ['Tab']);
+    const still = await focus();
+    check(still === 'screen' && (await waits()) > before, `Tab on the screen is the program's key (${still})`);
+    await expectScreen(page, golden('invalid_key.png'), 'Tab in the main menu');
+    await ctx.close();
+  },
+
   async 'a standard shape defined by keys'() {
     const ctx = await context();
     const page = await start(ctx, ['-md', 'examples/pulse_and_exponential.fwk']);
