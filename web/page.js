@@ -472,6 +472,30 @@
     if (wait) canvas.dataset.wait = wait.kind;
     else delete canvas.dataset.wait;
     canvas.dispatchEvent(new CustomEvent('faltwerk-wait', { detail: wait, bubbles: true }));
+    speakWait(wait);
+  }
+
+  // ---- what a screen reader hears
+  //
+  // To a screen reader the canvas is one picture. A live region (#spoken,
+  // out of sight) says in words which keys the program waits for, from the
+  // labels of its wait; the hint line under the canvas is a live region of
+  // its own. Said again only when the words change.
+  const WAIT_WORDS = {
+    'any-key': 'Press any key.',
+    menu: 'Menu:',
+    number: 'Type a number.',
+    text: 'Type a name.',
+    run: 'The run takes:',
+    editor: 'The editor takes:',
+  };
+
+  function speakWait(wait) {
+    let words = '';
+    if (wait && wait.kind === 'any-key') words = WAIT_WORDS[wait.kind];
+    else if (wait) words = [WAIT_WORDS[wait.kind] || '', wait.keys.map((k) => k.label).join('; ')].join(' ').trim();
+    const spoken = $('spoken');
+    if (spoken.textContent !== words) spoken.textContent = words;
   }
 
   // ---- full screen, keeping Escape for the program
@@ -546,8 +570,9 @@
     canvas.style.width = width + 'px';
     canvas.style.height = (width * HEIGHT) / WIDTH + 'px';
     // Centred, the picture may start between two device pixels: it is
-    // moved a little, to the nearest whole CSS pixel that is also a whole
-    // device pixel (some browsers place it at whole CSS pixels, then scale).
+    // moved a little, to the nearest whole CSS pixel of the page that is
+    // also a whole device pixel (some browsers place it at whole CSS
+    // pixels, then scale).
     canvas.style.left = canvas.style.top = '0';
     const box = canvas.getBoundingClientRect();
     const nudge = (at) => {
@@ -558,8 +583,8 @@
       }
       return (Math.round(at * ratio) - at * ratio) / ratio;
     };
-    canvas.style.left = nudge(box.left) + 'px';
-    canvas.style.top = nudge(box.top) + 'px';
+    canvas.style.left = nudge(box.left + window.scrollX) + 'px';
+    canvas.style.top = nudge(box.top + window.scrollY) + 'px';
   }
 
   // devicePixelRatio changes with zoom and when the window moves to another
