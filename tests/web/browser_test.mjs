@@ -294,6 +294,12 @@ const tests = {
     check(menuOk, 'the main menu waits for its keys, D to Q, with their lines as labels' +
       (menuOk ? '' : ` (${JSON.stringify(menu)})`));
     await waitIs(menu, 'the canvas and the last event say the same');
+    const spoken = await page.evaluate(() => {
+      const region = document.getElementById('spoken');
+      return [region.getAttribute('aria-live'), region.textContent];
+    });
+    check(spoken[0] === 'polite' && spoken[1] === 'Menu: ' + menu.keys.map((k) => k.label).join('; '),
+      `a live region says the menu's lines for screen readers (${spoken.join(': ')})`);
     await type(page, ['7']);
     await expectScreen(page, golden('invalid_key.png'), 'after a key the menu does not know');
     const sound = await page.evaluate(() => [window.faltwerk.tones.join(' '), window.faltwerk.audio()]);
@@ -313,6 +319,8 @@ const tests = {
     check(end.output.includes('Faltwerk has terminated'), 'its farewell is printed on the page');
     check(end.shown && end.text === 'Faltwerk has ended.', 'the page says the program has ended');
     await waitIs(null, 'and nothing waits any more');
+    check(await page.evaluate(() => document.getElementById('spoken').textContent === ''),
+      'and the live region is silent');
     await ctx.close();
   },
 
