@@ -542,7 +542,7 @@
     $('fullscreen').textContent = full ? 'Exit full screen' : 'Full screen';
     $('fullscreen-note').hidden = !full || escapeLocked;
     fitScreen();
-    canvas.focus({ preventScroll: true });
+    if (running) canvas.focus({ preventScroll: true });
   }
 
   // ---- the screen's size
