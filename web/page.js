@@ -51,6 +51,8 @@
     messages: [],
     keyWaits: 0,  // how often the program has begun to wait for a key
     hint: '',  // which keys do what just now, as the line under the canvas says
+    fullScreen: false,  // the screen fills the monitor
+    escapeLocked: false,  // and Escape reaches the program there (Keyboard Lock)
     tones: [],  // the last tones asked for, in Hz (0: silence)
     wait: null,  // what the program waits for (see the top of this file)
     // The last pointer events handed to the program, oldest first:
@@ -194,14 +196,29 @@
     }
   }
 
-  // ---- the keyboard: every key goes to the program while the page has focus
+  // ---- the keyboard: every key goes to the program while the screen has
+  // the focus (or nothing on the page has it); a button or a list that has
+  // it keeps its keys, so the page works by the keyboard alone.
+  function keysForProgram(target) {
+    return !target || target === canvas || target === document.body || target === document.documentElement;
+  }
+
   function onKeyDown(event) {
-    if (!running || event.isComposing) return;
-    const target = event.target;
-    if (target && (target.tagName === 'SELECT' || target.tagName === 'INPUT')) return;
+    if (!running || event.isComposing || !keysForProgram(event.target)) return;
+    // Shift+Tab leaves the screen for the page's controls; Tab alone is
+    // the program's.
+    if (event.key === 'Tab' && event.shiftKey) return;
     startAudio();
-    const mods = (event.ctrlKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.metaKey ? 4 : 0);
-    Module.stringToUTF8(event.key, keyBuffer, 64);
+    let key = event.key;
+    let ctrl = event.ctrlKey;
+    // Ctrl+[ is Escape, as in a terminal: the way back where a browser
+    // keeps Escape for leaving full screen.
+    if (ctrl && !event.altKey && !event.metaKey && (key === '[' || event.code === 'BracketLeft')) {
+      key = 'Escape';
+      ctrl = false;
+    }
+    const mods = (ctrl ? 1 : 0) | (event.altKey ? 2 : 0) | (event.metaKey ? 4 : 0);
+    Module.stringToUTF8(key, keyBuffer, 64);
     const taken = Module._fwk_web_key(keyBuffer, mods);
     if (taken) {
       event.preventDefault();
@@ -455,12 +472,129 @@
     if (wait) canvas.dataset.wait = wait.kind;
     else delete canvas.dataset.wait;
     canvas.dispatchEvent(new CustomEvent('faltwerk-wait', { detail: wait, bubbles: true }));
+    speakWait(wait);
   }
 
+  // ---- what a screen reader hears
+  //
+  // To a screen reader the canvas is one picture. A live region (#spoken,
+  // out of sight) says in words which keys the program waits for, from the
+  // labels of its wait; the hint line under the canvas is a live region of
+  // its own. Said again only when the words change.
+  const WAIT_WORDS = {
+    'any-key': 'Press any key.',
+    menu: 'Menu:',
+    number: 'Type a number.',
+    text: 'Type a name.',
+    run: 'The run takes:',
+    editor: 'The editor takes:',
+  };
+
+  function speakWait(wait) {
+    let words = '';
+    if (wait && wait.kind === 'any-key') words = WAIT_WORDS[wait.kind];
+    else if (wait) words = [WAIT_WORDS[wait.kind] || '', wait.keys.map((k) => k.label).join('; ')].join(' ').trim();
+    const spoken = $('spoken');
+    if (spoken.textContent !== words) spoken.textContent = words;
+  }
+
+  // ---- full screen, keeping Escape for the program
+  //
+  // Browsers leave full screen on Escape. Where the Keyboard Lock API is
+  // there (Chromium's browsers), the page asks for Escape and the program
+  // gets it (holding Escape down still leaves full screen); elsewhere a note
+  // in full screen says how to leave and that Ctrl+[ is the program's Esc.
+  let escapeLocked = false;  // the browser gives Escape to the page in full screen
+
   function toggleFullScreen() {
-    if (document.fullscreenElement) document.exitFullscreen();
-    else if ($('stage').requestFullscreen) $('stage').requestFullscreen().catch(() => {});
+    const stage = $('stage');
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else if (stage.requestFullscreen) {
+      const keyboard = navigator.keyboard;
+      if (keyboard && keyboard.lock) {
+        keyboard.lock(['Escape']).then(() => {
+          escapeLocked = true;
+          showFullScreen();
+        }, () => {
+          escapeLocked = false;
+          showFullScreen();
+        });
+      }
+      stage.requestFullscreen().catch(() => {});
+    }
     canvas.focus();
+  }
+
+  function fullScreenChanged() {
+    if (!document.fullscreenElement && escapeLocked) {
+      if (navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+      escapeLocked = false;
+    }
+    showFullScreen();
+  }
+
+  // The lock may come before or after full screen does.
+  function showFullScreen() {
+    const full = document.fullscreenElement === $('stage');
+    state.fullScreen = full;
+    state.escapeLocked = escapeLocked;
+    $('fullscreen').textContent = full ? 'Exit full screen' : 'Full screen';
+    $('fullscreen-note').hidden = !full || escapeLocked;
+    fitScreen();
+    if (running) canvas.focus({ preventScroll: true });
+  }
+
+  // ---- the screen's size
+  //
+  // Letters a few pixels wide lose columns when the picture is scaled by a
+  // fraction, so the screen is shown at a whole number of device pixels per
+  // screen pixel (1, 2, 3 ... times 640 x 350), the largest that fits: on
+  // the page, the viewport's width and its height under the header, keeping
+  // the hint line in view (the help text scrolls); in full screen, the
+  // screen. Browser zoom raises devicePixelRatio, so zooming in can only
+  // make the picture larger. Only a viewport narrower than 640 device pixels
+  // gets a fraction, as wide as it is, scaled nearest-neighbour.
+  function fitScreen() {
+    const ratio = window.devicePixelRatio || 1;
+    const stage = $('stage');
+    const full = document.fullscreenElement === stage;
+    const roomWidth = full ? stage.clientWidth : document.documentElement.clientWidth;
+    const roomHeight = full ? stage.clientHeight
+      : window.innerHeight - document.querySelector('header').offsetHeight - $('hint').offsetHeight;
+    let scale = Math.floor(Math.min((roomWidth * ratio) / WIDTH, (roomHeight * ratio) / HEIGHT));
+    // Too low but wide enough: the page scrolls rather than losing columns.
+    if (scale < 1 && !full && roomWidth * ratio >= WIDTH) scale = 1;
+    let width = (scale * WIDTH) / ratio;
+    if (scale < 1) width = Math.max(1, full ? Math.min(roomWidth, (roomHeight * WIDTH) / HEIGHT) : roomWidth);
+    canvas.style.width = width + 'px';
+    canvas.style.height = (width * HEIGHT) / WIDTH + 'px';
+    // Centred, the picture may start between two device pixels: it is
+    // moved a little, to the nearest whole CSS pixel of the page that is
+    // also a whole device pixel (some browsers place it at whole CSS
+    // pixels, then scale).
+    canvas.style.left = canvas.style.top = '0';
+    const box = canvas.getBoundingClientRect();
+    const nudge = (at) => {
+      for (let d = 0; d < 32; d++) {
+        for (const p of [Math.round(at) + d, Math.round(at) - d]) {
+          if (Math.abs(p * ratio - Math.round(p * ratio)) < 0.01) return p - at;
+        }
+      }
+      return (Math.round(at * ratio) - at * ratio) / ratio;
+    };
+    canvas.style.left = nudge(box.left + window.scrollX) + 'px';
+    canvas.style.top = nudge(box.top + window.scrollY) + 'px';
+  }
+
+  // devicePixelRatio changes with zoom and when the window moves to another
+  // monitor; a media query on the present ratio says when it does.
+  function watchPixelRatio() {
+    const query = window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+    query.addEventListener('change', () => {
+      fitScreen();
+      watchPixelRatio();
+    }, { once: true });
   }
 
   // ---- the start, the end
@@ -622,4 +756,9 @@
   canvas.addEventListener('pointerleave', onPointerLeave);
   canvas.addEventListener('wheel', onWheel, { passive: false });
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+  window.addEventListener('resize', fitScreen);
+  document.addEventListener('fullscreenchange', fullScreenChanged);
+  $('fullscreen-exit').addEventListener('click', toggleFullScreen);
+  watchPixelRatio();
+  fitScreen();
 })();

@@ -55,10 +55,12 @@ async function context() {
   return ctx;
 }
 
-async function start(ctx, args, viewport) {
+// prepare: a function run in the page before its own scripts.
+async function start(ctx, args, viewport, prepare) {
   const page = await ctx.newPage();
   page.on('pageerror', (e) => console.log(`  page error: ${e.message} ${e.stack}`));
   if (viewport) await page.setViewport(viewport);
+  if (prepare) await page.evaluateOnNewDocument(prepare);
   // Every wait the page announces, as a listener on the page sees it.
   await page.evaluateOnNewDocument(() => {
     window.waitEvents = [];
@@ -156,6 +158,58 @@ function nativeScreen(keys, args, files = {}) {
   return { name, dir };
 }
 
+// ---- the screen as shown
+
+// The canvas's backing store, its size in device pixels, and whether it
+// lies wholly in the viewport.
+async function shownScreen(page) {
+  return page.evaluate(() => {
+    const screen = document.getElementById('screen');
+    const r = screen.getBoundingClientRect();
+    return {
+      store: `${screen.width}x${screen.height}`,
+      deviceWidth: r.width * devicePixelRatio,
+      deviceHeight: r.height * devicePixelRatio,
+      roomWidth: document.documentElement.clientWidth * devicePixelRatio,
+      inView: r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight,
+      box: { x: r.left, y: r.top, width: r.width, height: r.height },
+    };
+  });
+}
+
+// How many device pixels of the canvas on a screenshot of the viewport
+// differ from the picture under /__expected/ with each pixel made a
+// scale x scale block (box: the canvas in CSS pixels, its edges expected on
+// device pixels).
+async function screenshotDiffers(page, name, scale, box) {
+  const shot = await page.screenshot({ encoding: 'base64' });
+  return page.evaluate(async (url, shot, scale, box) => {
+    const pixels = async (blob) => {
+      const bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+      const c = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+      c.drawImage(bitmap, 0, 0);
+      return { w: bitmap.width, h: bitmap.height, data: c.getImageData(0, 0, bitmap.width, bitmap.height).data };
+    };
+    const want = await pixels(await (await fetch(url)).blob());
+    const have = await pixels(await (await fetch('data:image/png;base64,' + shot)).blob());
+    const left = Math.round(box.x * devicePixelRatio);
+    const top = Math.round(box.y * devicePixelRatio);
+    const w = want.w * scale;
+    const h = want.h * scale;
+    if (left + w > have.w || top + h > have.h) return -1;
+    let count = 0;
+    for (let y = 0; y < h; y++) {
+      for (let x = 0; x < w; x++) {
+        const i = ((top + y) * have.w + left + x) * 4;
+        const j = (Math.floor(y / scale) * want.w + Math.floor(x / scale)) * 4;
+        if (have.data[i] !== want.data[j] || have.data[i + 1] !== want.data[j + 1] ||
+            have.data[i + 2] !== want.data[j + 2]) count++;
+      }
+    }
+    return count;
+  }, `/__expected/${name}`, shot, scale, box);
+}
+
 // ---- pointing
 
 // Where the screen's pixels are in the page's own layout: the picture fills
@@ -240,6 +294,12 @@ const tests = {
     check(menuOk, 'the main menu waits for its keys, D to Q, with their lines as labels' +
       (menuOk ? '' : ` (${JSON.stringify(menu)})`));
     await waitIs(menu, 'the canvas and the last event say the same');
+    const spoken = await page.evaluate(() => {
+      const region = document.getElementById('spoken');
+      return [region.getAttribute('aria-live'), region.textContent];
+    });
+    check(spoken[0] === 'polite' && spoken[1] === 'Menu: ' + menu.keys.map((k) => k.label).join('; '),
+      `a live region says the menu's lines for screen readers (${spoken.join(': ')})`);
     await type(page, ['7']);
     await expectScreen(page, golden('invalid_key.png'), 'after a key the menu does not know');
     const sound = await page.evaluate(() => [window.faltwerk.tones.join(' '), window.faltwerk.audio()]);
@@ -259,6 +319,136 @@ const tests = {
     check(end.output.includes('Faltwerk has terminated'), 'its farewell is printed on the page');
     check(end.shown && end.text === 'Faltwerk has ended.', 'the page says the program has ended');
     await waitIs(null, 'and nothing waits any more');
+    check(await page.evaluate(() => document.getElementById('spoken').textContent === ''),
+      'and the live region is silent');
+    await ctx.close();
+  },
+
+  async 'the screen is shown at whole device pixels per screen pixel, at any size and zoom'() {
+    // At each viewport: the backing store stays 640 x 350; the picture is
+    // a whole multiple of it in device pixels (a viewport narrower than 640
+    // device pixels: as wide as it is); it lies in the viewport when that is
+    // high enough, and the screenshot of it, in device pixels, is the golden
+    // with every pixel a k x k block. Zoom (devicePixelRatio 1.25) makes it
+    // larger, never smaller.
+    const cases = [
+      { width: 1366, height: 768, deviceScaleFactor: 1, scale: 1 },
+      { width: 1024, height: 600, deviceScaleFactor: 1, scale: 1 },
+      { width: 1366, height: 768, deviceScaleFactor: 1.25, scale: 2 },
+      { width: 1920, height: 1080, deviceScaleFactor: 1, scale: 2 },
+      { width: 1366, height: 300, deviceScaleFactor: 1, scale: 1, scrolls: true },
+      { width: 480, height: 800, deviceScaleFactor: 1, scale: 'the width' },
+    ];
+    const ctx = await context();
+    for (const c of cases) {
+      const what = `${c.width} x ${c.height} at ratio ${c.deviceScaleFactor}`;
+      const page = await start(ctx, [], c);
+      await expectScreen(page, golden('information.png'), what);
+      const shown = await shownScreen(page);
+      if (c.scale === 'the width') c.scale = shown.roomWidth / 640;
+      const ok = shown.store === '640x350' && Math.abs(shown.deviceWidth - 640 * c.scale) < 0.01 &&
+        Math.abs(shown.deviceHeight - 350 * c.scale) < 0.01 && (c.scrolls || shown.inView);
+      check(ok, `${what}: the picture is ${c.scale} x 640 x 350 device pixels, in view` +
+        (ok ? '' : ` (${JSON.stringify(shown)})`));
+      if (Number.isInteger(c.scale) && !c.scrolls) {
+        const bad = await screenshotDiffers(page, 'information.png', c.scale, shown.box);
+        check(bad === 0, `${what}: on the screen every pixel is a ${c.scale} x ${c.scale} block of the golden` +
+          (bad ? ` (${bad} differ)` : ''));
+      }
+      if (c.scrolls) {
+        const scrolls = await page.evaluate(() => document.documentElement.scrollHeight > window.innerHeight);
+        check(scrolls, `${what}: too low for the screen, the page scrolls instead of shrinking it`);
+      }
+      if (c.deviceScaleFactor === 1.25) {
+        // Headless Chromium announces no change of the ratio alone; a
+        // larger window at ratio 2 is a resize.
+        await page.setViewport({ width: 1600, height: 900, deviceScaleFactor: 2 });
+        const grown = await waitFor(page, () =>
+          document.getElementById('screen').getBoundingClientRect().width * devicePixelRatio === 2560,
+        'the picture to grow');
+        check(grown, `${what}, then 1600 x 900 at ratio 2: the picture becomes 4 x 640 device pixels`);
+      }
+      await page.close();
+    }
+    await ctx.close();
+  },
+
+  async 'full screen keeps Escape for the program, by Keyboard Lock or Ctrl+['() {
+    // Headless Chromium never leaves full screen by Escape itself, so what
+    // is checked is that Escape (or Ctrl+[) reaches the program there and
+    // what the page says. Without navigator.keyboard the page must say how
+    // to leave, and Ctrl+[ is Escape.
+    for (const lock of [true, false]) {
+      const what = lock ? 'with Keyboard Lock' : 'without Keyboard Lock';
+      const ctx = await context();
+      const p = await start(ctx, ['-md', 'examples/pulse_and_exponential.fwk'], { width: 1366, height: 768 },
+        lock ? null : () => Object.defineProperty(Navigator.prototype, 'keyboard', { get: () => undefined }));
+      if (lock) await p.keyboard.press('F11');
+      else await p.click('#fullscreen');
+      const shown = () => p.evaluate(() => ({
+        full: document.fullscreenElement && document.fullscreenElement.id,
+        locked: window.faltwerk.escapeLocked,
+        note: !document.getElementById('fullscreen-note').hidden,
+        button: document.getElementById('fullscreen').textContent,
+        width: document.getElementById('screen').getBoundingClientRect().width * devicePixelRatio,
+        focus: document.activeElement.id,
+      }));
+      await waitFor(p, () => document.fullscreenElement !== null, 'full screen');
+      await sleep(200);
+      let s = await shown();
+      const ok = s.full === 'stage' && s.locked === lock && s.note === !lock && s.width === 1280 &&
+        s.focus === 'screen';
+      check(ok, `${what}: ${lock ? 'F11' : 'the button'} fills the screen with the picture at twice its size, ` +
+        `${lock ? 'Escape locked, no note' : 'a note on how to leave'}${ok ? '' : ` (${JSON.stringify(s)})`}`);
+      await type(p, ['s', 'x', 'i']);
+      if (lock) {
+        await type(p, ['Escape']);
+      } else {
+        await takes(p, async () => {
+          await p.keyboard.down('Control');
+          await p.keyboard.press('BracketLeft');
+          await p.keyboard.up('Control');
+        }, 'Ctrl+[');
+      }
+      await type(p, ['s', 'x', 'r']);
+      await expectScreen(p, golden('shape_rectangle.png'), `${what}: ${lock ? 'Escape' : 'Ctrl+['} goes back in full screen`);
+      if (!lock) {
+        await p.click('#fullscreen-exit');
+        await waitFor(p, () => document.fullscreenElement === null, 'the end of full screen');
+        s = await shown();
+        check(!s.full && !s.note && s.button === 'Full screen' && s.width === 640 && s.focus === 'screen',
+          `${what}: the note's Exit full screen leaves it, the screen has the keys again (${JSON.stringify(s)})`);
+      }
+      await ctx.close();
+    }
+  },
+
+  async 'Shift+Tab leaves the screen for the page\'s controls, Tab comes back'() {
+    const ctx = await context();
+    const page = await start(ctx, ['-mm']);
+    const focus = () => page.evaluate(() => document.activeElement.id);
+    const waits = () => page.evaluate(() => window.faltwerk.keyWaits);
+    const before = await waits();
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    const left = await focus();
+    check(left === 'predict', `Shift+Tab moves the focus to the control before the screen (${left})`);
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    const download = await focus();
+    await page.keyboard.type('q');
+    await sleep(300);
+    check(download === 'download' && (await waits()) === before,
+      `again: the Download button (${download}); neither Shift+Tab nor Q there reached the program`);
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Tab');
+    check((await focus()) === 'screen' && (await waits()) === before, 'Tab twice: back on the screen');
+    await type(page, ['Tab']);
+    const still = await focus();
+    check(still === 'screen' && (await waits()) > before, `Tab on the screen is the program's key (${still})`);
+    await expectScreen(page, golden('invalid_key.png'), 'Tab in the main menu');
     await ctx.close();
   },
 
