@@ -8,6 +8,13 @@ bool plain(char c) {
            c == '_' || c == '+' || c == '-';
 }
 
+// Where a name's extension of up to four characters begins (its '.'), or
+// the name's length when it has none; a leading '.' is no extension.
+size_t extension_at(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    return dot != std::string::npos && dot > 0 && name.size() - dot <= 5 ? dot : name.size();
+}
+
 }  // namespace
 
 std::string upload_file_name(std::string_view given) {
@@ -26,13 +33,20 @@ std::string upload_file_name(std::string_view given) {
     if (name.empty() || name == "." || name == "..") return "upload.fwk";
     if (name[0] == '.') name[0] = '_';
     if (name.size() > kUploadNameMax) {
-        // Keep an extension of up to four characters; shorten the stem.
-        const size_t dot = name.rfind('.');
-        const std::string ext =
-            dot != std::string::npos && dot > 0 && name.size() - dot <= 5 ? name.substr(dot) : "";
+        // Keep the extension; shorten the stem.
+        const std::string ext = name.substr(extension_at(name));
         name = name.substr(0, kUploadNameMax - ext.size()) + ext;
     }
     return name;
+}
+
+std::string numbered_upload_name(std::string_view safe, int n) {
+    const std::string name = upload_file_name(safe);
+    const size_t dot = extension_at(name);
+    const std::string ext = name.substr(dot);
+    const std::string suffix = "-" + std::to_string(n < 2 ? 2 : n);
+    const size_t room = kUploadNameMax - ext.size() - suffix.size();
+    return name.substr(0, dot < room ? dot : room) + suffix + ext;
 }
 
 }  // namespace fwk
