@@ -1,7 +1,7 @@
 // The page around Faltwerk's WebAssembly build: the canvas the program draws
 // into, the keyboard, the mouse, fingers and pens on the canvas, the
-// speaker, the program's folder (kept in the browser's IndexedDB) with
-// uploads and downloads, and the command line taken from the address (every
+// speaker, the program's folder (each file kept in the browser's IndexedDB)
+// with uploads, downloads and deleting, and the command line taken from the address (every
 // "a=" parameter is one argument, in order).
 //
 // The program reaches this file through Module.page (see
@@ -110,23 +110,246 @@
   }
 
   // ---- the program's folder, kept in IndexedDB
-  let syncing = false;
-  let syncAgain = false;
+  //
+  // The folder itself is in memory. Every file the program writes there
+  // (saved or uploaded) is also kept as one record of its own in the store
+  // below, keyed by its name in the folder: { name, data, written } (written:
+  // milliseconds since 1970). A page writes only the records of files it
+  // wrote itself, so pages open side by side never undo each other's saves;
+  // at the start and at each listing the folder is filled from the store,
+  // and a BroadcastChannel tells open pages of a new file at once. For one
+  // name the newest write wins; nothing else is ever taken away. The
+  // examples come with the site and are not kept.
+  const DB_NAME = 'faltwerk-files';
+  const DB_STORE = 'files';
+  const channel = 'BroadcastChannel' in window ? new BroadcastChannel('faltwerk-files') : null;
+  // When the copy of each file in this page's folder was written (by this
+  // page or another), or deleted here; a record no newer than that is not
+  // copied again.
+  const writtenAt = new Map();
+  let lastSaved = null;  // the name this page last saved or took from another page
+  let database = null;  // a promise of the open database, or of null when there is none
+  let storageTrouble = '';
 
-  function persist() {
-    if (syncing) {
-      syncAgain = true;
+  // Storage full, blocked or missing: the page says so once, plainly, and
+  // the program goes on with its files in memory.
+  function storageFailed(error) {
+    const name = error && error.name;
+    const why = name === 'QuotaExceededError'
+      ? 'the browser\'s storage for this page is full'
+      : 'the browser does not let this page keep files (a private window, or storage is blocked)';
+    const text = 'Files are not kept: ' + why + '. Saved files stay until this page is closed; ' +
+      'download the ones you need.';
+    if (text === storageTrouble) return;
+    storageTrouble = text;
+    $('storage').textContent = text;
+    $('storage').hidden = false;
+    say(text);
+  }
+
+  function openDatabase() {
+    if (database) return database;
+    database = new Promise((resolve) => {
+      let request;
+      try {
+        request = indexedDB.open(DB_NAME, 1);
+      } catch (e) {
+        storageFailed(e);
+        resolve(null);
+        return;
+      }
+      request.onupgradeneeded = () => request.result.createObjectStore(DB_STORE, { keyPath: 'name' });
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => {
+        storageFailed(request.error);
+        resolve(null);
+      };
+      request.onblocked = () => {
+        storageFailed(null);
+        resolve(null);
+      };
+    });
+    return database;
+  }
+
+  // Runs fn(store) in one transaction; resolves to the last request's
+  // result, or to null when storage failed (which the page has said).
+  async function withStore(mode, fn) {
+    const db = await openDatabase();
+    if (!db) return null;
+    return new Promise((resolve) => {
+      let tx;
+      let request;
+      try {
+        tx = db.transaction(DB_STORE, mode);
+        request = fn(tx.objectStore(DB_STORE));
+      } catch (e) {
+        storageFailed(e);
+        resolve(null);
+        return;
+      }
+      tx.oncomplete = () => resolve(request ? request.result : true);
+      tx.onerror = tx.onabort = () => {
+        storageFailed(tx.error);
+        resolve(null);
+      };
+    });
+  }
+
+  const isExample = (name) => name === 'examples' || name.startsWith('examples/');
+
+  // The name in the folder of a path the program wrote, or null when it is
+  // outside the folder or an example.
+  function folderName(path) {
+    let full;
+    try {
+      full = Module.FS.lookupPath(path).path;
+    } catch (e) {
+      return null;
+    }
+    if (!full.startsWith(FOLDER + '/')) return null;
+    const name = full.slice(FOLDER.length + 1);
+    return isExample(name) ? null : name;
+  }
+
+  function readFolderFile(name) {
+    try {
+      return Module.FS.readFile(FOLDER + '/' + name);
+    } catch (e) {
+      return null;
+    }
+  }
+
+  // Puts a record into the folder unless the folder has that name's newer
+  // copy already; makes folders on the way.
+  function takeRecord(record) {
+    if (!record || typeof record.name !== 'string' || !(record.data instanceof Uint8Array)) return false;
+    if (isExample(record.name) || record.name.split('/').some((p) => p === '' || p === '.' || p === '..')) {
+      return false;
+    }
+    const had = writtenAt.get(record.name);
+    if (had !== undefined && had >= record.written) return false;
+    const FS = Module.FS;
+    try {
+      const parts = record.name.split('/');
+      let dir = FOLDER;
+      for (const part of parts.slice(0, -1)) {
+        dir += '/' + part;
+        if (!FS.analyzePath(dir).exists) FS.mkdir(dir);
+      }
+      FS.writeFile(FOLDER + '/' + record.name, record.data);
+    } catch (e) {
+      return false;
+    }
+    writtenAt.set(record.name, record.written);
+    return true;
+  }
+
+  // Earlier versions of this page kept the whole folder in one database
+  // named after it (records keyed by path: { timestamp, mode, contents }).
+  // Its files move into the store once (a name the store has already is
+  // left as it is there); then the old database goes.
+  const OLD_DB = FOLDER;
+
+  async function moveOldFiles() {
+    if (!('indexedDB' in window) || !window.indexedDB || !indexedDB.databases) return;
+    let names;
+    try {
+      names = (await indexedDB.databases()).map((d) => d.name);
+    } catch (e) {
       return;
     }
-    syncing = true;
-    Module.FS.syncfs(false, (error) => {
-      syncing = false;
-      if (error) say('The browser did not keep the saved files: ' + error);
-      if (syncAgain) {
-        syncAgain = false;
-        persist();
+    if (!names.includes(OLD_DB)) return;
+    const old = await new Promise((resolve) => {
+      const request = indexedDB.open(OLD_DB);
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = request.onblocked = () => resolve(null);
+    });
+    if (!old) return;
+    const entries = await new Promise((resolve) => {
+      try {
+        const store = old.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA');
+        const keys = store.getAllKeys();
+        const values = store.getAll();
+        values.onsuccess = () => resolve(keys.result.map((k, i) => [k, values.result[i]]));
+        values.onerror = () => resolve(null);
+      } catch (e) {
+        resolve(null);
       }
     });
+    old.close();
+    if (!entries) return;
+    const records = [];
+    for (const [key, value] of entries) {
+      if (typeof key !== 'string' || !key.startsWith(FOLDER + '/') || !value) continue;
+      const name = key.slice(FOLDER.length + 1);
+      if (isExample(name) || !(value.contents instanceof Uint8Array)) continue;
+      const written = value.timestamp instanceof Date ? value.timestamp.getTime() : Date.now();
+      records.push({ name, data: value.contents, written });
+    }
+    const moved = await withStore('readwrite', (store) => {
+      for (const r of records) {
+        // A name the store has already keeps its record.
+        store.add(r).onerror = (event) => {
+          event.preventDefault();
+          event.stopPropagation();
+        };
+      }
+      return null;
+    });
+    if (moved !== null) indexedDB.deleteDatabase(OLD_DB);
+  }
+
+  // Fills the folder from the store; resolves to the names it copied.
+  async function fillFolder() {
+    const records = await withStore('readonly', (store) => store.getAll());
+    if (!records) return [];
+    return records.filter(takeRecord).map((r) => r.name);
+  }
+
+  // Called by the program for every file it has written.
+  function saved(path) {
+    const name = folderName(path);
+    if (name === null) return;
+    const data = readFolderFile(name);
+    if (!data) return;
+    const written = Math.max(Date.now(), (writtenAt.get(name) || 0) + 1);
+    writtenAt.set(name, written);
+    lastSaved = name;
+    const record = { name, data, written };
+    withStore('readwrite', (store) => store.put(record)).then((done) => {
+      if (done && channel) channel.postMessage(record);
+    });
+    listFiles();
+  }
+
+  if (channel) {
+    channel.onmessage = (event) => {
+      if (!Module.FS || !takeRecord(event.data)) return;
+      lastSaved = event.data.name;
+      listFiles();
+    };
+  }
+
+  async function remove(name) {
+    if (isExample(name)) return;
+    // Emscripten's file system keeps the node of a file that a rename
+    // replaced (the program saves by renaming over the old file) among its
+    // names: after one unlink the older copy would show through. Each
+    // unlink takes one away.
+    const path = FOLDER + '/' + name;
+    for (let i = 0; i < 1000 && Module.FS.analyzePath(path).exists; i++) {
+      try {
+        Module.FS.unlink(path);
+      } catch (e) {
+        break;
+      }
+    }
+    // Copies written before now, still on their way from the store, stay out.
+    writtenAt.set(name, Date.now());
+    if (lastSaved === name) lastSaved = null;
+    await withStore('readwrite', (store) => store.delete(name));
+    say('Deleted ' + name + '.');
     listFiles();
   }
 
@@ -142,6 +365,8 @@
     return out;
   }
 
+  // The Download list: the student's files (the one saved last chosen),
+  // then the examples apart.
   function listFiles() {
     const select = $('saved');
     const chosen = select.value;
@@ -151,10 +376,60 @@
     } catch (e) {
       names = [];
     }
-    select.replaceChildren(...names.map((n) => new Option(n, n)));
-    if (names.includes(chosen)) select.value = chosen;
-    else if (names.length) select.value = names.find((n) => !n.startsWith('examples/')) || names[0];
+    const own = names.filter((n) => !isExample(n));
+    const examples = names.filter(isExample);
+    const group = (label, list) => {
+      const g = document.createElement('optgroup');
+      g.label = label;
+      g.append(...list.map((n) => new Option(n, n)));
+      return g;
+    };
+    const groups = [];
+    if (own.length) groups.push(group('Your files', own));
+    if (examples.length) groups.push(group('Examples', examples));
+    select.replaceChildren(...groups);
+    if (lastSaved && own.includes(lastSaved)) select.value = lastSaved;
+    else if (names.includes(chosen)) select.value = chosen;
+    else if (names.length) {
+      // The file written last, whichever page wrote it.
+      const newest = own.reduce((a, b) => ((writtenAt.get(b) || 0) > (writtenAt.get(a) || 0) ? b : a), own[0]);
+      select.value = newest || names[0];
+    }
+    lastSaved = null;
     select.disabled = $('download').disabled = names.length === 0;
+    $('delete').disabled = !select.value || isExample(select.value);
+  }
+
+  // A listing also takes what other pages have saved meanwhile.
+  function refreshFiles() {
+    if (!Module.FS) return;
+    fillFolder().then((copied) => {
+      if (copied.length) listFiles();
+    });
+  }
+
+  // A small question in the page: resolves to the value of the button
+  // chosen, or to 'cancel' when the dialog is closed by Escape.
+  function ask(id, setup) {
+    const dialog = $(id);
+    if (setup) setup(dialog);
+    return new Promise((resolve) => {
+      dialog.returnValue = '';
+      dialog.addEventListener('close', () => {
+        resolve(dialog.returnValue || 'cancel');
+        canvas.focus();
+      }, { once: true });
+      dialog.showModal();
+    });
+  }
+
+  async function deleteChosen() {
+    const name = $('saved').value;
+    if (!name || isExample(name)) return;
+    const answer = await ask('delete-dialog', (d) => {
+      d.querySelector('.file-name').textContent = name;
+    });
+    if (answer === 'delete') await remove(name);
   }
 
   function download() {
@@ -171,6 +446,42 @@
     setTimeout(() => URL.revokeObjectURL(url), 1000);
   }
 
+  // The name the program stores an upload under (n = 0), or its n-th other
+  // name (n >= 2).
+  function uploadName(given, n) {
+    const length = Module.lengthBytesUTF8(given) + 1;
+    const ptr = Module._malloc(length);
+    if (!ptr) return null;
+    Module.stringToUTF8(given, ptr, length);
+    const name = Module.UTF8ToString(Module._fwk_web_upload_name(ptr, n));
+    Module._free(ptr);
+    return name;
+  }
+
+  const taken = (name) => Module.FS.analyzePath(FOLDER + '/' + name).exists;
+
+  // Where an upload goes: its own name, the same name over the file there,
+  // a free numbered name, or nowhere (null) as the student answers.
+  async function uploadTarget(given) {
+    await fillFolder();
+    const name = uploadName(given, 0);
+    if (!name || !taken(name)) return name;
+    let other = null;
+    for (let n = 2; n < 1000 && !other; n++) {
+      const candidate = uploadName(given, n);
+      if (!taken(candidate)) other = candidate;
+    }
+    const answer = await ask('upload-dialog', (d) => {
+      for (const e of d.querySelectorAll('.file-name')) e.textContent = name;
+      d.querySelector('.other-name').textContent = other || '';
+      d.querySelector('[value="both"]').disabled = !other;
+    });
+    if (answer === 'replace') return name;
+    if (answer === 'both' && other) return other;
+    say('Not uploaded: ' + given + '.');
+    return null;
+  }
+
   // Files go to the program, which stores them at its next wait and says
   // what became of them (Module.page.uploaded).
   async function upload(files) {
@@ -179,15 +490,18 @@
         say('Faltwerk is not running: start it again to upload ' + file.name + '.');
         return;
       }
+      const name = await uploadTarget(file.name);
+      if (name === null) continue;
+      if (!running) return;
       const size = file.size;
       const bytes = size > UPLOAD_LIMIT ? new Uint8Array(0) : new Uint8Array(await file.arrayBuffer());
-      const nameLength = Module.lengthBytesUTF8(file.name) + 1;
+      const nameLength = Module.lengthBytesUTF8(name) + 1;
       const namePtr = Module._malloc(nameLength);
       const dataPtr = Module._malloc(Math.max(bytes.length, 1));
       if (!namePtr || !dataPtr) {
         say('Not stored: no memory for ' + file.name + '.');
       } else {
-        Module.stringToUTF8(file.name, namePtr, nameLength);
+        Module.stringToUTF8(name, namePtr, nameLength);
         Module.HEAPU8.set(bytes, dataPtr);
         Module._fwk_web_upload(namePtr, dataPtr, Math.min(size, 0x7fffffff));
       }
@@ -205,6 +519,8 @@
 
   function onKeyDown(event) {
     if (!running || event.isComposing || !keysForProgram(event.target)) return;
+    // A question of the page's own has the keyboard while it is open.
+    if (document.querySelector('dialog[open]')) return;
     // Shift+Tab leaves the screen for the page's controls; Tab alone is
     // the program's.
     if (event.key === 'Tab' && event.shiftKey) return;
@@ -601,22 +917,19 @@
   function prepareFolder() {
     const FS = Module.FS;
     FS.mkdir(FOLDER);
-    FS.mount(FS.filesystems.IDBFS, {}, FOLDER);
     FS.chdir(FOLDER);
     Module.addRunDependency('faltwerk-folder');
-    const examplesFetched = fetchExamples();
-    FS.syncfs(true, (error) => {
-      if (error) say('The browser keeps no files for this page: ' + error);
-      examplesFetched.then((examples) => {
-        // The examples are the site's: fresh at every start.
-        try {
-          FS.mkdir(FOLDER + '/examples');
-        } catch (e) {
-          // already there from an earlier visit
-        }
-        for (const [name, data] of examples) FS.writeFile(FOLDER + '/examples/' + name, data);
-        Module.removeRunDependency('faltwerk-folder');
-      });
+    // Whatever becomes of the storage, the program starts.
+    const filled = moveOldFiles().catch(() => {}).then(fillFolder).catch(() => []);
+    Promise.all([fetchExamples(), filled]).then(([examples]) => {
+      // The examples are the site's: fresh at every start.
+      try {
+        FS.mkdir(FOLDER + '/examples');
+      } catch (e) {
+        // a file of the student's may not take this name; the examples are then missing
+      }
+      for (const [name, data] of examples) FS.writeFile(FOLDER + '/examples/' + name, data);
+      Module.removeRunDependency('faltwerk-folder');
     });
   }
 
@@ -648,7 +961,6 @@
     $('ended').classList.add('shown');
     say($('ended-text').textContent);
     $('restart').focus();
-    if (Module.FS) persist();
   }
 
   // "?a=" alone starts the program without arguments; no "a" at all starts
@@ -678,7 +990,7 @@
         if (state.tones.length > 32) state.tones.shift();
         applyTone();
       },
-      persist,
+      saved,
       hint(text) {
         state.hint = text;
         $('hint').textContent = text;
@@ -732,7 +1044,12 @@
       canvas.focus();
     });
   });
-  $('saved').addEventListener('focus', listFiles);
+  $('saved').addEventListener('focus', refreshFiles);
+  $('saved').addEventListener('change', () => {
+    $('delete').disabled = isExample($('saved').value);
+  });
+  $('delete').addEventListener('click', deleteChosen);
+  window.addEventListener('focus', refreshFiles);
   $('download').addEventListener('click', () => {
     download();
     canvas.focus();

@@ -3,7 +3,11 @@
 // program's pictures pixel for pixel (the reviewed goldens, and snapshots
 // the native binary takes of the same keys), saved files must download with
 // the bytes the desktop program writes and survive a reload, uploads must be
-// stored under a safe name and read (or refused with a panel), a paused
+// stored under a safe name the Read prompt can take and read (or refused
+// with a panel), an upload over a taken name must ask first, files saved in
+// two tabs must both be kept, the Download list must choose the file saved
+// last and Delete must remove it (never an example), full or blocked
+// storage must be said on the page, a paused
 // run must name its keys under the canvas, the end of the program must be
 // said on the page, the mouse, fingers and pens must reach the program in
 // screen pixels and do what the desktop program does with the same clicks,
@@ -266,6 +270,67 @@ async function pen(cdp, type, p, button) {
   await cdp.send('Input.dispatchMouseEvent', {
     type, x: p.x, y: p.y, button, buttons: type === 'mousePressed' ? (button === 'left' ? 1 : 2) : 0,
     clickCount: 1, pointerType: 'pen',
+  });
+}
+
+// ---- the program's folder
+
+// Hands the page a file as a file chooser or a drop would (a browser may
+// report any name for a file).
+async function sendUpload(page, given, data) {
+  await page.evaluate((given, bytes) => {
+    const input = document.getElementById('upload-file');
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([new Uint8Array(bytes)], given));
+    input.files = transfer.files;
+    input.dispatchEvent(new Event('change'));
+  }, given, [...data]);
+}
+
+// The next thing the page says about an upload (stored, not stored, not
+// uploaded); the messages said so far are forgotten.
+async function uploadSaid(page) {
+  return page.evaluate(async () => {
+    const m = window.faltwerk.messages;
+    const about = (t) => /tored|Not uploaded/.test(t);
+    for (let i = 0; i < 200 && !m.some(about); i++) await new Promise((r) => setTimeout(r, 20));
+    const text = m.filter(about).pop();
+    m.length = 0;
+    return text;
+  });
+}
+
+// A file in the program's folder as bytes, or null.
+async function folderFile(page, name) {
+  const bytes = await page.evaluate((name) => {
+    try {
+      return [...Module.FS.readFile('/faltwerk/' + name)];
+    } catch (e) {
+      return null;
+    }
+  }, name);
+  return bytes && Buffer.from(bytes);
+}
+
+// Saves the program's functions as NAME with F 4 in the file menu (the
+// program waits in the file menu before and after).
+async function saveAs(page, name) {
+  await page.bringToFront();
+  await type(page, ['4', ...name], { settle: false });
+  await type(page, ['Enter']);
+}
+
+// What the Download list shows: its label, the chosen file, and its groups.
+function downloadList(page) {
+  return page.evaluate(() => {
+    const select = document.getElementById('saved');
+    return {
+      label: select.labels[0] ? select.labels[0].textContent : '',
+      value: select.value,
+      groups: [...select.querySelectorAll('optgroup')].map((g) =>
+        g.label + ': ' + [...g.querySelectorAll('option')].map((o) => o.value).join(' ')),
+      deletable: !document.getElementById('delete').disabled,
+    };
   });
 }
 
@@ -594,37 +659,19 @@ const tests = {
     const cases = [
       { given: '../../my triangle.fwk', data: triangle, stored: 'my_triangle.fwk' },
       { given: 'junk.bin', data: junk, stored: 'junk.bin' },
+      // Cut to the 29 characters the Read prompt takes, the extension kept.
+      { given: 'A very long name for my triangle pulse.fwk', data: triangle, stored: 'A_very_long_name_for_my_t.fwk' },
     ];
     const rootBefore = await page.evaluate(() => Module.FS.readdir('/').sort().join(' '));
     let keys = '';
     const files = {};
     for (const c of cases) {
-      // A browser may report any name for a file; the page is handed one
-      // through a File object, as a file chooser or a drop would.
-      const said = await page.evaluate(async (given, bytes) => {
-        const input = document.getElementById('upload-file');
-        const transfer = new DataTransfer();
-        transfer.items.add(new File([new Uint8Array(bytes)], given));
-        input.files = transfer.files;
-        input.dispatchEvent(new Event('change'));
-        const m = window.faltwerk.messages;
-        for (let i = 0; i < 200 && !m.some((t) => t.includes('tored')); i++) {
-          await new Promise((r) => setTimeout(r, 20));
-        }
-        const text = m.filter((t) => t.includes('tored')).pop();
-        m.length = 0;
-        return text;
-      }, c.given, [...c.data]);
+      await sendUpload(page, c.given, c.data);
+      const said = await uploadSaid(page);
       check(typeof said === 'string' && said.startsWith(`Stored as ${c.stored}:`),
         `the upload "${c.given}" is stored as ${c.stored}`);
-      const stored = await page.evaluate((name) => {
-        try {
-          return [...Module.FS.readFile('/faltwerk/' + name)];
-        } catch (e) {
-          return null;
-        }
-      }, c.stored);
-      check(stored !== null && Buffer.from(stored).equals(c.data), `${c.stored} holds the uploaded bytes`);
+      const stored = await folderFile(page, c.stored);
+      check(stored !== null && stored.equals(c.data), `${c.stored} holds the uploaded bytes`);
 
       // The Read dialog finds it by name: the good file becomes x, the junk
       // gives the panel the desktop program gives.
@@ -641,6 +688,213 @@ const tests = {
     const rootAfter = await page.evaluate(() => Module.FS.readdir('/').sort().join(' '));
     check(rootAfter === rootBefore, 'nothing was stored outside the program\'s folder');
     await ctx.close();
+  },
+
+  async 'two tabs saving different files both keep them'() {
+    const args = ['-md', 'examples/pulse_and_exponential.fwk'];
+    const ctx = await context();
+    const one = await start(ctx, args);
+    const two = await start(ctx, args);
+    for (const page of [one, two]) {
+      await page.bringToFront();
+      await type(page, ['f']);
+    }
+    await saveAs(one, 'first.fwk');
+    // The other tab hears of it at once and has it in its folder.
+    check(await waitFor(two, () => {
+      try {
+        return Module.FS.readFile('/faltwerk/first.fwk').length > 0;
+      } catch (e) {
+        return false;
+      }
+    }, 'first.fwk in the other tab'), 'a file saved in one tab appears in the other at once');
+    await saveAs(two, 'second.fwk');
+    const want = await folderFile(one, 'first.fwk');
+    // Each tab reloaded in turn (the other still open) has both files.
+    for (const [page, which] of [[one, 'the first'], [two, 'the second']]) {
+      await page.bringToFront();
+      await page.reload();
+      await waitFor(page, () => window.faltwerk.keyWaits > 0, 'the first key wait');
+      const first = await folderFile(page, 'first.fwk');
+      const second = await folderFile(page, 'second.fwk');
+      check(first !== null && first.equals(want) && second !== null && second.equals(want),
+        `after reloading ${which} tab, both tabs' saved files are there`);
+      const list = await downloadList(page);
+      check(list.groups[0] === 'Your files: first.fwk second.fwk',
+        `and its Download list offers both (${list.groups.join('; ')})`);
+    }
+    await ctx.close();
+  },
+
+  async 'files an earlier version of the page kept move into the store once'() {
+    // The earlier page kept the whole folder in a database named after it.
+    const ctx = await context();
+    let page = await ctx.newPage();
+    await page.goto(`${origin}/fwk.doc`);
+    await page.evaluate(() => new Promise((resolve, reject) => {
+      const request = indexedDB.open('/faltwerk', 21);
+      request.onupgradeneeded = () => request.result.createObjectStore('FILE_DATA');
+      request.onsuccess = () => {
+        const tx = request.result.transaction('FILE_DATA', 'readwrite');
+        const store = tx.objectStore('FILE_DATA');
+        const file = (text) => ({ timestamp: new Date(), mode: 0o100644, contents: new TextEncoder().encode(text) });
+        store.put(file('old kept\n'), '/faltwerk/kept.fwk');
+        store.put(file('old example\n'), '/faltwerk/examples/sinc.fwk');
+        store.put({ timestamp: new Date(), mode: 0o40755 }, '/faltwerk/examples');
+        tx.oncomplete = () => {
+          request.result.close();
+          resolve();
+        };
+        tx.onerror = () => reject(tx.error);
+      };
+      request.onerror = () => reject(request.error);
+    }));
+    page = await start(ctx, []);
+    const kept = await folderFile(page, 'kept.fwk');
+    const example = await folderFile(page, 'examples/sinc.fwk');
+    const sinc = fs.readFileSync(path.join(examplesDir, 'sinc.fwk'));
+    check(kept !== null && kept.toString() === 'old kept\n' && example !== null && example.equals(sinc),
+      'the old file is in the folder, the example is the site\'s');
+    await sleep(300);
+    const databases = await page.evaluate(async () => (await indexedDB.databases()).map((d) => d.name).sort().join(' '));
+    check(databases === 'faltwerk-files', `the old database is gone (${databases})`);
+    await page.reload();
+    await waitFor(page, () => window.faltwerk.keyWaits > 0, 'the first key wait');
+    check((await folderFile(page, 'kept.fwk')) !== null, 'and the file is still there after a reload');
+    await ctx.close();
+  },
+
+  async 'an upload over a taken name asks: replace, keep both or cancel'() {
+    const ctx = await context();
+    const page = await start(ctx, ['-md', 'examples/pulse_and_exponential.fwk']);
+    const old = fs.readFileSync(path.join(examplesDir, 'triangular_pulse.fwk'));
+    const fresh = fs.readFileSync(path.join(examplesDir, 'rectangular_pulse.fwk'));
+    await sendUpload(page, 'taken.fwk', old);
+    check((await uploadSaid(page) || '').startsWith('Stored as taken.fwk:'), 'a free name is stored without a question');
+    const dialogOpen = () => page.evaluate(() => document.getElementById('upload-dialog').open);
+    // Each answer by the keyboard or the mouse: the other name offered, what
+    // taken.fwk and taken-2.fwk hold afterwards (null: not there).
+    const cases = [
+      ['Escape cancels', () => page.keyboard.press('Escape'), 'taken-2.fwk', old, null, 'Not uploaded: taken.fwk.'],
+      ['Enter keeps both', () => page.keyboard.press('Enter'), 'taken-2.fwk', old, fresh, 'Stored as taken-2.fwk:'],
+      ['Replace, clicked', () => page.click('#upload-dialog button[value="replace"]'), 'taken-3.fwk', fresh, fresh,
+        'Stored as taken.fwk:'],
+      ['Tab to Cancel and the space bar', async () => {
+        await page.keyboard.press('Tab');
+        await page.keyboard.press(' ');
+      }, 'taken-3.fwk', fresh, fresh, 'Not uploaded: taken.fwk.'],
+    ];
+    for (const [what, answer, otherName, wantTaken, wantOther, wantSaid] of cases) {
+      await sendUpload(page, 'taken.fwk', fresh);
+      const asked = await waitFor(page, () => document.getElementById('upload-dialog').open, 'the question');
+      const shown = await page.evaluate(() => document.getElementById('upload-dialog').textContent.replace(/\s+/g, ' '));
+      check(asked && shown.includes('taken.fwk already') && shown.includes(`upload as ${otherName}`),
+        `${what}: the page asks, naming the file and the other name (${shown.trim()})`);
+      // The program does not take the keys meant for the question.
+      const waits = await page.evaluate(() => window.faltwerk.keyWaits);
+      await answer();
+      const said = await uploadSaid(page);
+      const taken = await folderFile(page, 'taken.fwk');
+      const other = await folderFile(page, 'taken-2.fwk');
+      check(!(await dialogOpen()) && typeof said === 'string' && said.startsWith(wantSaid) &&
+        taken !== null && taken.equals(wantTaken) &&
+        (wantOther === null ? other === null : other !== null && other.equals(wantOther)) &&
+        (await page.evaluate(() => window.faltwerk.keyWaits)) === waits,
+        `${what}: ${said}`);
+    }
+    // A name cut to 29 characters that is taken gets its number within them:
+    // a_name_just_too_long_for_.fwk, then a_name_just_too_long_fo-2.fwk.
+    const long = 'a_name_just_too_long_for_it.fwk';
+    await sendUpload(page, long, old);
+    await uploadSaid(page);
+    await sendUpload(page, long, fresh);
+    await waitFor(page, () => document.getElementById('upload-dialog').open, 'the question');
+    await page.keyboard.press('Enter');
+    const said = await uploadSaid(page);
+    check(said && said.startsWith('Stored as a_name_just_too_long_fo-2.fwk:'),
+      `a long name taken: kept as ${said}`);
+    await ctx.close();
+  },
+
+  async 'the Download list selects the file saved last, and Delete removes it'() {
+    const ctx = await context();
+    let page = await start(ctx, ['-md', 'examples/pulse_and_exponential.fwk']);
+    await type(page, ['f']);
+    await saveAs(page, 'older.fwk');
+    await saveAs(page, 'newer.fwk');
+    await saveAs(page, 'alpha.fwk');
+    let list = await downloadList(page);
+    check(list.label === 'Download:' && list.value === 'alpha.fwk',
+      `the list is labelled and the file saved last is chosen (${list.label} ${list.value})`);
+    check(list.groups.length === 2 && list.groups[0] === 'Your files: alpha.fwk newer.fwk older.fwk' &&
+      list.groups[1].startsWith('Examples: examples/'), `the examples apart (${list.groups.join('; ')})`);
+    // Saved again, over itself: a copy it replaced must not show through
+    // once it is deleted.
+    await saveAs(page, 'newer.fwk');
+    list = await downloadList(page);
+    check(list.value === 'newer.fwk', `saved again, newer.fwk is chosen (${list.value})`);
+
+    const example = list.groups[1].split(' ')[1];
+    await page.select('#saved', example);
+    check(!(await downloadList(page)).deletable, 'an example cannot be deleted');
+    await page.select('#saved', 'newer.fwk');
+    const deleteAnswered = async (answer) => {
+      await page.click('#delete');
+      await waitFor(page, () => document.getElementById('delete-dialog').open, 'the question');
+      await answer();
+      await waitFor(page, () => !document.getElementById('delete-dialog').open, 'the answer');
+      await sleep(200);
+    };
+    await deleteAnswered(() => page.keyboard.press('Escape'));
+    check((await folderFile(page, 'newer.fwk')) !== null, 'Delete, then Escape: the file stays');
+    await deleteAnswered(() => page.click('#delete-dialog button[value="delete"]'));
+    list = await downloadList(page);
+    const gone = await folderFile(page, 'newer.fwk');
+    check(gone === null && !list.groups[0].includes('newer.fwk'),
+      `Delete, then Delete: gone from the folder and the list (${list.groups[0]})`);
+
+    await page.close();
+    page = await start(ctx, []);
+    const after = await page.evaluate(() => Module.FS.readdir('/faltwerk').filter((n) => n[0] !== '.').sort().join(' '));
+    check(after === 'alpha.fwk examples older.fwk',
+      `after a reload it stays deleted, the other files stay (${after})`);
+    check((await folderFile(page, example)) !== null, 'the examples are all there');
+    await ctx.close();
+  },
+
+  async 'storage full or blocked: the page says so and the program goes on'() {
+    const cases = [
+      ['blocked', () => {
+        Object.defineProperty(window, 'indexedDB', {
+          get() {
+            throw new DOMException('The user denied permission to access the database.', 'SecurityError');
+          },
+        });
+      }, 'does not let this page keep files'],
+      ['full', () => {
+        IDBObjectStore.prototype.put = function () {
+          throw new DOMException('Quota exceeded', 'QuotaExceededError');
+        };
+      }, 'storage for this page is full'],
+    ];
+    for (const [what, breakStorage, words] of cases) {
+      const ctx = await context();
+      const page = await ctx.newPage();
+      await page.evaluateOnNewDocument(breakStorage);
+      await page.goto(`${origin}/index.html?a=-md&a=examples/pulse_and_exponential.fwk`);
+      await waitFor(page, () => window.faltwerk.keyWaits > 0, 'the first key wait');
+      await type(page, ['f']);
+      await saveAs(page, 'kept.fwk');
+      const note = await page.evaluate(() => {
+        const e = document.getElementById('storage');
+        return e.hidden ? '' : e.textContent;
+      });
+      check(note.includes(words), `${what}: the page says so (${note})`);
+      check((await folderFile(page, 'kept.fwk')) !== null &&
+        (await page.evaluate(() => window.faltwerk.ended === null && window.faltwerk.wait.kind === 'menu')),
+        `${what}: the file is saved for now and the program goes on in its menu`);
+      await ctx.close();
+    }
   },
 
   async 'Control-Break, a hidden page, an upload too large'() {

@@ -21,7 +21,7 @@ EM_JS(void, fwk_js_open, (const uint32_t* palette), { Module.page.open(HEAPU32, 
 EM_JS(void, fwk_js_present, (const uint8_t* pixels, int top, int bottom),
       { Module.page.present(HEAPU8, pixels, top, bottom); });
 EM_JS(void, fwk_js_tone, (int hz), { Module.page.tone(hz); });
-EM_JS(void, fwk_js_persist, (), { Module.page.persist(); });
+EM_JS(void, fwk_js_saved, (const char* path), { Module.page.saved(UTF8ToString(path)); });
 EM_JS(void, fwk_js_key_wait, (), { Module.page.keyWait(); });
 EM_JS(void, fwk_js_hint, (const char* hint), { Module.page.hint(UTF8ToString(hint)); });
 EM_JS(void, fwk_js_uploaded, (const char* message),
@@ -74,8 +74,9 @@ std::string store(const Upload& u) {
            ": read it with D, F, then 1, 2 or 3 in the program, and this name.";
 }
 
-void file_saved(const char*) {
-    fwk_js_persist();
+// The page keeps each saved file in the browser's storage on its own.
+void file_saved(const char* path) {
+    fwk_js_saved(path);
 }
 
 }  // namespace
@@ -225,4 +226,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void fwk_web_upload(const char* name, const uint
     u.size = size;
     if (size > 0 && size <= fwk::kUploadLimit) u.data.assign(data, data + size);
     fwk::uploads.push_back(std::move(u));
+}
+
+// The name an upload called given is stored under (n = 0), or its n-th other
+// name when that one is taken (n >= 2): the page asks before it hands over a
+// file whose name is taken. The text lives until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* fwk_web_upload_name(const char* given, int n) {
+    static std::string name;
+    const std::string safe = fwk::upload_file_name(given ? given : "");
+    name = n >= 2 ? fwk::numbered_upload_name(safe, n) : safe;
+    return name.c_str();
 }

@@ -33,8 +33,10 @@
 // through fwk_web_pointer(), already in screen pixels: the page undoes the
 // canvas's CSS scaling and turns touch gestures into buttons. Files the page
 // uploads arrive the same way (fwk_web_upload()) and are written into the
-// program's folder under a safe name; every file the program saves is
-// handed to the page to keep in the browser's persistent storage.
+// program's folder under a safe name (fwk_web_upload_name() tells the page
+// that name first, so it can ask before one is taken); every file the
+// program writes is handed by name to the page, which keeps it in the
+// browser's storage as a record of its own.
 #pragma once
 
 #include <cstdint>

@@ -95,8 +95,8 @@ class file_replacement {
 std::string failure_reason(int error);
 
 // Called with the file's name each time a replacement was committed: the
-// browser keeps the program's folder in the page's persistent storage and
-// saves it again then. Nothing is called when no hook is set.
+// browser page keeps that file in its persistent storage then. Nothing is
+// called when no hook is set.
 void set_file_saved_hook(void (*hook)(const char* path));
 
 // Writes a whole file through a file_replacement: write fills the open file
