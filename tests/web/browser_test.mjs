@@ -691,10 +691,10 @@ const tests = {
   },
 
   async 'two tabs saving different files both keep them'() {
-    const args = ['-md', 'examples/pulse_and_exponential.fwk'];
     const ctx = await context();
-    const one = await start(ctx, args);
-    const two = await start(ctx, args);
+    // Different functions in each, so that their files differ.
+    const one = await start(ctx, ['-md', 'examples/pulse_and_exponential.fwk']);
+    const two = await start(ctx, ['-md', 'examples/sinc.fwk']);
     for (const page of [one, two]) {
       await page.bringToFront();
       await type(page, ['f']);
@@ -709,19 +709,28 @@ const tests = {
       }
     }, 'first.fwk in the other tab'), 'a file saved in one tab appears in the other at once');
     await saveAs(two, 'second.fwk');
-    const want = await folderFile(one, 'first.fwk');
-    // Each tab reloaded in turn (the other still open) has both files.
+    const want = { 'first.fwk': await folderFile(one, 'first.fwk'), 'second.fwk': await folderFile(two, 'second.fwk') };
+    check(!want['first.fwk'].equals(want['second.fwk']), 'the two tabs\' files differ');
+    // One name saved in both: the later save wins in both tabs.
+    await saveAs(one, 'both.fwk');
+    await saveAs(two, 'both.fwk');
+    want['both.fwk'] = want['second.fwk'];
+    const holds = (page) => Promise.all(Object.entries(want).map(async ([name, data]) => {
+      const have = await folderFile(page, name);
+      return have !== null && have.equals(data);
+    })).then((all) => all.every(Boolean));
+    let heard = false;
+    for (let i = 0; i < 50 && !heard; i++) heard = (await holds(one)) || (await sleep(100));
+    check(heard, 'the first tab has its file, the second tab\'s, and the later both.fwk');
+    // Each tab reloaded in turn (the other still open) has them all.
     for (const [page, which] of [[one, 'the first'], [two, 'the second']]) {
       await page.bringToFront();
       await page.reload();
       await waitFor(page, () => window.faltwerk.keyWaits > 0, 'the first key wait');
-      const first = await folderFile(page, 'first.fwk');
-      const second = await folderFile(page, 'second.fwk');
-      check(first !== null && first.equals(want) && second !== null && second.equals(want),
-        `after reloading ${which} tab, both tabs' saved files are there`);
+      check(await holds(page), `after reloading ${which} tab, both tabs' saved files are there`);
       const list = await downloadList(page);
-      check(list.groups[0] === 'Your files: first.fwk second.fwk',
-        `and its Download list offers both (${list.groups.join('; ')})`);
+      check(list.groups[0] === 'Your files: both.fwk first.fwk second.fwk',
+        `and its Download list offers them (${list.groups.join('; ')})`);
     }
     await ctx.close();
   },
