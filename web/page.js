@@ -1,8 +1,8 @@
 // The page around Faltwerk's WebAssembly build: the canvas the program draws
 // into, the keyboard, the mouse, fingers and pens on the canvas, the
 // speaker, the program's folder (each file kept in the browser's IndexedDB)
-// with uploads, downloads and deleting, and the command line taken from the address (every
-// "a=" parameter is one argument, in order).
+// with uploads, downloads and deleting, and the command line taken from the
+// address (every "a=" parameter is one argument, in order).
 //
 // The program reaches this file through Module.page (see
 // src/platform/backends/browser_backend.cpp); the page reaches the program
@@ -172,8 +172,9 @@
     return database;
   }
 
-  // Runs fn(store) in one transaction; resolves to the last request's
-  // result, or to null when storage failed (which the page has said).
+  // Runs fn(store) in one transaction; once it is complete, resolves to the
+  // result of the request fn returned (true when it returned none), or to
+  // null when storage failed (which the page has said).
   async function withStore(mode, fn) {
     const db = await openDatabase();
     if (!db) return null;
@@ -492,7 +493,10 @@
       }
       const name = await uploadTarget(file.name);
       if (name === null) continue;
-      if (!running) return;
+      if (!running) {
+        say('Faltwerk is not running: start it again to upload ' + file.name + '.');
+        return;
+      }
       const size = file.size;
       const bytes = size > UPLOAD_LIMIT ? new Uint8Array(0) : new Uint8Array(await file.arrayBuffer());
       const nameLength = Module.lengthBytesUTF8(name) + 1;
