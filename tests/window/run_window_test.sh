@@ -776,7 +776,9 @@ pointing_round() {
     done
     xdotool mouseup 1
     STEP=$label-drag
-    if wait_exact 450 40 "$YELLOW" 5; then
+    # The editor enters the stroke's vertices one by one: the last one
+    # drawn says the stroke is done.
+    if wait_exact 499 40 "$YELLOW" 5; then
         local wrong= p want got
         for p in "100 40 $YELLOW" "150 40 $YELLOW" "250 40 $YELLOW" "499 40 $YELLOW" \
             "250 37 $GREY" "250 43 $GREY" "560 40 $GREY"; do
@@ -787,7 +789,7 @@ pointing_round() {
         check "$label: the drag drew along page row 40 from column 100 to 500${wrong:+ (wrong:$wrong)}" \
             test -z "$wrong"
     else
-        fail "$label: the drag drew no yellow line at (450, 40)"
+        fail "$label: the drag drew no yellow line up to (499, 40)"
     fi
     STEP=$label-right-clicks
     click_page 560 200 3
