@@ -47,8 +47,9 @@ TEST(KeyMap, BrowserKeysGiveTheWindowsCodes) {
         {"F11", false, false, false, {}, KeyEffect::ToggleFullScreen, true},
         {"Pause", false, false, false, {}, KeyEffect::ControlBreak, true},
         {"Cancel", true, false, false, {}, KeyEffect::ControlBreak, true},
-        {"c", true, false, false, {}, KeyEffect::ControlBreak, true},
-        {"C", true, false, false, {}, KeyEffect::ControlBreak, true},
+        // Ctrl+C is the browser's copy; Ctrl+Break and Pause break.
+        {"c", true, false, false, {}, KeyEffect::None, false},
+        {"C", true, false, false, {}, KeyEffect::None, false},
         // Text: one character, its Latin-1 code.
         {"c", false, false, false, {'c'}, KeyEffect::None, true},
         {"!", false, false, false, {'!'}, KeyEffect::None, true},

@@ -907,12 +907,24 @@ const tests = {
   },
 
   async 'Control-Break, a hidden page, an upload too large'() {
-    for (const keys of [['Control', 'c'], ['Pause']]) {
+    // Ctrl+C is the browser's copy: the program goes on in its menu.
+    {
+      const ctx = await context();
+      const page = await start(ctx, ['-md', 'examples/pulse_and_exponential.fwk']);
+      await page.keyboard.down('Control');
+      await page.keyboard.press('c');
+      await page.keyboard.up('Control');
+      await sleep(500);
+      check(await page.evaluate(() => window.faltwerk.ended === null && window.faltwerk.wait.kind === 'menu'),
+        'Ctrl+C is copy in the page: the program goes on in its menu');
+      await ctx.close();
+    }
+    for (const keys of [['Control', 'Pause'], ['Pause']]) {
       const ctx = await context();
       const page = await start(ctx, ['-md', 'examples/pulse_and_exponential.fwk']);
       if (keys.length === 2) {
         await page.keyboard.down('Control');
-        await page.keyboard.press('c');
+        await page.keyboard.press(keys[1]);
         await page.keyboard.up('Control');
       } else {
         await page.keyboard.press(keys[0]);

@@ -138,10 +138,11 @@ Key key_from_dom(std::string_view name) {
 bool dom_key_down(std::string_view name, bool ctrl, bool alt, bool meta, InputEvents& events,
                   KeyEffect* effect) {
     if (effect) *effect = KeyEffect::None;
-    const bool ctrl_c = ctrl && (name == "c" || name == "C");
+    // Ctrl+C in a page is copy, as everywhere else in a browser: Control-Break
+    // is Pause or Ctrl+Break there.
     const Key key = key_from_dom(name);
-    if (key != Key::None || ctrl_c) {
-        const KeyEffect e = press_key(key, ctrl_c, events);
+    if (key != Key::None) {
+        const KeyEffect e = press_key(key, false, events);
         if (effect) *effect = e;
         return true;
     }

@@ -7,7 +7,8 @@
 //   Enter 13, Escape 27, Backspace 8, Tab 9 (control keys, never text);
 //   arrows, Home, End, PgUp, PgDn, Ins, Del, F1-F10 as 0 and a scan code
 //   (the keypad's keys the same with Num Lock off);
-//   Ctrl+C, Ctrl+Break (Cancel) and Pause: Control-Break, no key;
+//   Ctrl+C (the window only; in a page it is copy), Ctrl+Break (Cancel) and
+//   Pause: Control-Break, no key;
 //   F11: full screen on or off, no key;
 //   F12: a picture of the screen, Shift+F12: a recording started or
 //   stopped, no key;
@@ -72,8 +73,9 @@ void type_text(std::string_view utf8, InputEvents& events);
 Key key_from_dom(std::string_view name);
 
 // A key press as a browser reports it: a named key goes through press_key,
-// Ctrl+C is Control-Break, and a single character typed without Ctrl, Alt or
-// Meta is text. Returns true when the key meant something to the program
+// and a single character typed without Ctrl, Alt or Meta is text. Ctrl+C is
+// left to the browser (copy): in a page, Control-Break is Pause or
+// Ctrl+Break. Returns true when the key meant something to the program
 // (so the page should keep the browser from acting on it).
 bool dom_key_down(std::string_view name, bool ctrl, bool alt, bool meta, InputEvents& events,
                   KeyEffect* effect);
