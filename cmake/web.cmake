@@ -1,7 +1,8 @@
 # The browser build, included by the top-level CMakeLists.txt under emcmake:
 #   emcmake cmake -S . -B build-web && cmake --build build-web
 # makes build-web/ a static site: index.html and page.js (the page, ours),
-# faltwerk.js and faltwerk.wasm (the program), examples/ and fwk.doc.
+# faltwerk.js and faltwerk.wasm (the program), examples/, fwk.doc and
+# guide.html (the same guide as a page).
 
 # Every browser that runs Faltwerk has WebAssembly's bulk memory operations
 # (memset and memcpy as one instruction, not a loop) and conversions from
@@ -48,3 +49,12 @@ list(JOIN FWK_EXAMPLE_NAMES " " FWK_EXAMPLE_NAMES)
 configure_file(web/index.html.in ${CMAKE_CURRENT_BINARY_DIR}/index.html @ONLY)
 configure_file(web/page.js ${CMAKE_CURRENT_BINARY_DIR}/page.js COPYONLY)
 configure_file(docs/fwk.doc ${CMAKE_CURRENT_BINARY_DIR}/fwk.doc COPYONLY)
+# The user guide as a page a browser shows (a server sends .doc as a Word
+# document, which browsers download): the text as it is, in UTF-8.
+file(READ docs/fwk.doc FWK_GUIDE)
+string(REPLACE "&" "&amp;" FWK_GUIDE "${FWK_GUIDE}")
+string(REPLACE "<" "&lt;" FWK_GUIDE "${FWK_GUIDE}")
+string(REPLACE ">" "&gt;" FWK_GUIDE "${FWK_GUIDE}")
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/guide.html
+  "<!doctype html>\n<html lang=\"en\">\n<meta charset=\"utf-8\">\n<title>Faltwerk: the user guide</title>\n<pre>${FWK_GUIDE}</pre>\n</html>\n")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS docs/fwk.doc)

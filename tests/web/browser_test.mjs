@@ -735,6 +735,23 @@ const tests = {
     await ctx.close();
   },
 
+  async 'the user guide opens as a page in a new tab'() {
+    const ctx = await context();
+    const page = await start(ctx, ['-mm']);
+    const link = await page.evaluate(() => {
+      const a = [...document.querySelectorAll('#help a')].find((e) => e.textContent === 'fwk.doc');
+      return a && { href: a.getAttribute('href'), target: a.target };
+    });
+    check(link && link.target === '_blank', 'the guide\'s link opens a new tab');
+    const guide = await ctx.newPage();
+    const response = await guide.goto(`${origin}/${link.href}`);
+    const text = await guide.evaluate(() => document.querySelector('pre').textContent);
+    const want = fs.readFileSync(path.join(examplesDir, '..', 'docs', 'fwk.doc'), 'utf8');
+    check(response.headers()['content-type'].startsWith('text/html') && text === want,
+      'it is the whole guide, shown as text, middle dots and arrows included');
+    await ctx.close();
+  },
+
   async 'files an earlier version of the page kept move into the store once'() {
     // The earlier page kept the whole folder in a database named after it.
     const ctx = await context();
