@@ -972,7 +972,14 @@
   const query = new URLSearchParams(location.search);
   const params = query.getAll('a').filter((a) => a !== '');
 
-  window.Module = {
+  // The program's command line for a start.
+  function startArguments() {
+    return query.has('a') ? params : DEFAULT_ARGS;
+  }
+
+  // What the program is started with: the page's side of it (Module.page),
+  // its command line and what it does when it starts and ends.
+  const programConfig = () => ({
     page: {
       open(heap32, index) {
         for (let i = 0; i < 16; i++) {
@@ -1016,7 +1023,7 @@
         listFiles();
       },
     },
-    arguments: query.has('a') ? params : DEFAULT_ARGS,
+    arguments: startArguments(),
     thisProgram: 'faltwerk',
     print,
     printErr: print,
@@ -1037,7 +1044,8 @@
     onAbort(what) {
       ended(null, String(what));
     },
-  };
+  });
+  window.Module = programConfig();
 
   document.addEventListener('keydown', onKeyDown, true);
   $('fullscreen').addEventListener('click', toggleFullScreen);
