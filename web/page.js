@@ -33,6 +33,12 @@
   const DEFAULT_ARGS = ['examples/pulse_and_exponential.fwk'];
 
   const $ = (id) => document.getElementById(id);
+  // ?embed=1: a lecture page shows Faltwerk in an <iframe>. Nothing but the
+  // screen (and the key bar where there is one), and the page takes no
+  // focus before the student clicks or taps into it, so the lecture page
+  // neither loses its keyboard nor scrolls.
+  const embedded = new URLSearchParams(location.search).get('embed') === '1';
+  if (embedded) document.documentElement.classList.add('embed');
   const canvas = $('screen');
   const context = canvas.getContext('2d', { alpha: false });
   const image = context.createImageData(WIDTH, HEIGHT);
@@ -841,9 +847,27 @@
           showFullScreen();
         });
       }
-      stage.requestFullscreen().catch(() => {});
+      stage.requestFullscreen().catch(() => {
+        // A lecture page that shows Faltwerk in a frame must allow it.
+        notice(window.self !== window.top
+          ? 'Full screen is not allowed in this frame: the page around it must give the frame allow="fullscreen".'
+          : 'The browser refused full screen.');
+      });
     }
     canvas.focus();
+  }
+
+  // A short message over the screen, gone after a few seconds.
+  let noticeTimer = 0;
+  function notice(text) {
+    const box = $('notice');
+    box.textContent = text;
+    box.hidden = false;
+    say(text);
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(() => {
+      box.hidden = true;
+    }, 6000);
   }
 
   function fullScreenChanged() {
@@ -917,6 +941,221 @@
     }, { once: true });
   }
 
+  // ---- the student's work: kept across a reload, carried by links
+  //
+  // At every key wait the page asks the program for its session when it has
+  // changed (fwk_web_session: the options for the level and the axis, which
+  // functions are defined, those as a function file) and keeps it in this
+  // tab's sessionStorage, with the address it belongs to. A start of the
+  // same address in this tab (a reload, Start again) gives it back: the
+  // file goes outside the program's folder, so it is never listed, saved
+  // over or kept, and start-up reads it (with --x or --h when only one
+  // function was defined). A link made by "Copy link" carries a session in
+  // its fragment, #d=xh&o=-dn.-ht&z=... (z: the file, deflated and in
+  // base64url; t: the same not deflated, from browsers that cannot
+  // compress); opening one starts with those functions, and the fragment is
+  // then taken off the address so that a reload keeps what the student does
+  // next.
+  const SESSION_KEY = 'faltwerk-session';
+  const KEPT_FILE = '/kept/functions.fwk';
+  const LINK_FILE = '/link/functions.fwk';
+  // What a session or a link may set: the level and the axis, nothing else.
+  const LEVEL_OR_AXIS = /^-(d[knia]|h[tf])$/;
+  const here = location.pathname + location.search;
+  let session = null;  // { options: [], defined: 'xh' | 'x' | 'h' | '', functions }
+  let startFunctions = null;  // the functions as the program started with them
+
+  function parseSession(text) {
+    const first = text.indexOf('\n');
+    const second = text.indexOf('\n', first + 1);
+    if (first < 0 || second < 0) return null;
+    return {
+      options: text.slice(0, first).split(' ').filter((o) => LEVEL_OR_AXIS.test(o)),
+      defined: text.slice(first + 1, second),
+      functions: text.slice(second + 1),
+    };
+  }
+
+  // The program's session now (null when it is not running); always: even
+  // when nothing changed since the last question.
+  function readSession(always) {
+    if (!running || !Module._fwk_web_session) return session;
+    const pointer = Module._fwk_web_session(always ? 1 : 0);
+    if (!pointer) return session;
+    session = parseSession(Module.UTF8ToString(pointer));
+    if (session && startFunctions === null) startFunctions = session.functions;
+    keepSession();
+    return session;
+  }
+
+  function keepSession() {
+    if (!session) return;
+    try {
+      sessionStorage.setItem(SESSION_KEY, JSON.stringify({ here, ...session }));
+    } catch (e) {
+      // No room or no storage: a reload starts afresh, nothing else is lost.
+    }
+  }
+
+  function keptSession() {
+    try {
+      const kept = JSON.parse(sessionStorage.getItem(SESSION_KEY) || 'null');
+      if (kept && kept.here === here && typeof kept.functions === 'string' &&
+          typeof kept.defined === 'string' && Array.isArray(kept.options)) {
+        kept.options = kept.options.filter((o) => LEVEL_OR_AXIS.test(o));
+        return kept;
+      }
+    } catch (e) {
+      // nothing kept, or not readable: the address's own start
+    }
+    return null;
+  }
+
+  // The link in the address, if there is one: { defined, options, z or t }.
+  function linkInAddress() {
+    const fragment = new URLSearchParams(location.hash.slice(1));
+    if (!fragment.has('z') && !fragment.has('t')) return null;
+    return {
+      defined: fragment.get('d') || 'xh',
+      options: (fragment.get('o') || '').split('.').filter((o) => LEVEL_OR_AXIS.test(o)),
+      z: fragment.get('z'),
+      t: fragment.get('t'),
+    };
+  }
+
+  const base64url = {
+    encode(bytes) {
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) {
+        text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      }
+      return btoa(text).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+    },
+    // null when the text is not base64url.
+    decode(text) {
+      try {
+        const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
+        return Uint8Array.from(binary, (c) => c.charCodeAt(0));
+      } catch (e) {
+        return null;
+      }
+    },
+  };
+
+  async function throughStream(bytes, stream, limit) {
+    const reader = new Blob([bytes]).stream().pipeThrough(stream).getReader();
+    const parts = [];
+    let size = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      parts.push(value);
+      size += value.length;
+      if (size > limit) {
+        reader.cancel().catch(() => {});
+        break;
+      }
+    }
+    const out = new Uint8Array(Math.min(size, limit));
+    let at = 0;
+    for (const part of parts) {
+      const room = out.length - at;
+      if (room <= 0) break;
+      out.set(part.subarray(0, room), at);
+      at += Math.min(room, part.length);
+    }
+    return out;
+  }
+
+  // The bytes of the function file a link carries. Whatever the fragment
+  // holds goes to the program, which reads it as any file and says what is
+  // wrong with it: text that is not base64url as it stands, data that does
+  // not inflate as it is, and no more than an upload may hold.
+  async function linkFile(link) {
+    const text = link.z !== null ? link.z : link.t;
+    const bytes = base64url.decode(text) || new TextEncoder().encode(text);
+    if (link.z === null || !('DecompressionStream' in window)) return bytes.subarray(0, UPLOAD_LIMIT);
+    try {
+      return await throughStream(bytes, new DecompressionStream('deflate-raw'), UPLOAD_LIMIT);
+    } catch (e) {
+      return bytes.subarray(0, UPLOAD_LIMIT);
+    }
+  }
+
+  async function makeLink(s) {
+    const params = new URLSearchParams({ d: s.defined, o: s.options.join('.') });
+    const text = new TextEncoder().encode(s.functions);
+    if ('CompressionStream' in window) {
+      params.set('z', base64url.encode(await throughStream(text, new CompressionStream('deflate-raw'), Infinity)));
+    } else {
+      params.set('t', base64url.encode(text));
+    }
+    const address = new URL(location.pathname, location.href);
+    if (embedded) address.searchParams.set('embed', '1');
+    return address.href + '#' + params.toString();
+  }
+
+  async function copyLink() {
+    const s = readSession(true);
+    if (!s || !s.defined) {
+      say('Define x or h first: a link carries the functions you have defined.');
+      return;
+    }
+    const link = await makeLink(s);
+    state.link = link;
+    try {
+      await navigator.clipboard.writeText(link);
+      say('Link copied: it starts Faltwerk with these functions, level and axis.');
+    } catch (e) {
+      // No clipboard here (an address that is not https, or no permission):
+      // the link is shown to be copied by hand.
+      await ask('link-dialog', (d) => {
+        const field = d.querySelector('input');
+        field.value = link;
+        setTimeout(() => field.select(), 0);
+      });
+    }
+  }
+
+  // The start's functions come from a link, from what this tab kept, or
+  // from the address's own command line.
+  const link = linkInAddress();
+  const kept = link ? null : keptSession();
+  const startFrom = link ? { ...link, file: LINK_FILE } : kept && { ...kept, file: KEPT_FILE };
+
+  function functionArguments(defined, file) {
+    if (defined === 'x') return ['--x', file];
+    if (defined === 'h') return ['--h', file];
+    return defined === '' ? [] : [file];
+  }
+
+  // Writes the start's function file (preRun).
+  function prepareStartFile() {
+    if (!startFrom) return;
+    const FS = Module.FS;
+    const folder = startFrom.file.slice(0, startFrom.file.lastIndexOf('/'));
+    if (!FS.analyzePath(folder).exists) FS.mkdir(folder);
+    if (!link) {
+      FS.writeFile(startFrom.file, startFrom.functions);
+      return;
+    }
+    Module.addRunDependency('faltwerk-link');
+    linkFile(link).then((bytes) => {
+      FS.writeFile(startFrom.file, bytes);
+      Module.removeRunDependency('faltwerk-link');
+    });
+  }
+
+  // Leaving the page, or reloading it, asks first while the student has
+  // functions the page would not bring back by itself: ones that differ
+  // from those it started with.
+  function onBeforeUnload(event) {
+    const s = readSession(false);
+    if (!running || !s || !s.defined || s.functions === startFunctions) return;
+    event.preventDefault();
+    event.returnValue = '';
+  }
+
   // ---- the start, the end
   function prepareFolder() {
     const FS = Module.FS;
@@ -962,9 +1201,16 @@
       $('ended-text').textContent =
         status === 0 ? 'Faltwerk has ended.' : 'Faltwerk has ended (status ' + status + ').';
     }
+    // What the program said on its way out (a bad command line, a fatal
+    // error), and, after a start the address set up, the way to the plain page.
+    const said = status === 0 ? '' : state.output.join('\n').trim();
+    $('ended-output').textContent = said;
+    $('ended-output').hidden = !said;
+    $('plain-page').hidden = status === 0 || !(query.has('a') || link);
+    $('plain-page').href = location.pathname + (embedded ? '?embed=1' : '');
     $('ended').classList.add('shown');
     say($('ended-text').textContent);
-    $('restart').focus();
+    if (!embedded || document.hasFocus()) $('restart').focus({ preventScroll: true });
   }
 
   // "?a=" alone starts the program without arguments; no "a" at all starts
@@ -972,9 +1218,18 @@
   const query = new URLSearchParams(location.search);
   const params = query.getAll('a').filter((a) => a !== '');
 
-  // The program's command line for a start.
+  // The program's command line for a start. Functions from a link or kept
+  // by this tab replace the files the address names; its short options
+  // and --predict stay, and the level and axis of the link or the tab come
+  // after them.
   function startArguments() {
-    return query.has('a') ? params : DEFAULT_ARGS;
+    const given = query.has('a') ? params : DEFAULT_ARGS;
+    if (!startFrom) return given;
+    return [
+      ...given.filter((a) => /^-[a-z][a-z]/i.test(a) || a === '--predict'),
+      ...startFrom.options,
+      ...functionArguments(startFrom.defined, startFrom.file),
+    ];
   }
 
   // What the program is started with: the page's side of it (Module.page),
@@ -1008,6 +1263,9 @@
       },
       keyWait() {
         state.keyWaits++;
+        readSession(false);
+        // The link has been read: a reload now keeps what the student does.
+        if (link && location.hash) history.replaceState(null, '', here);
       },
       // The wait's keys: count codes at heap32[codes...], their labels' text
       // at the addresses heapU32[labels...].
@@ -1027,7 +1285,7 @@
     thisProgram: 'faltwerk',
     print,
     printErr: print,
-    preRun: [prepareFolder],
+    preRun: [prepareFolder, prepareStartFile],
     onRuntimeInitialized() {
       keyBuffer = Module._malloc(64);
       running = true;
@@ -1036,7 +1294,7 @@
       state.started = performance.now();
       say('');
       listFiles();
-      canvas.focus();
+      if (!embedded) canvas.focus();
     },
     onExit(status) {
       ended(status);
@@ -1067,6 +1325,17 @@
     canvas.focus();
   });
   $('restart').addEventListener('click', () => location.reload());
+  $('copy-link').addEventListener('click', () => {
+    copyLink().finally(() => {
+      if (running) canvas.focus({ preventScroll: true });
+    });
+  });
+  window.addEventListener('beforeunload', onBeforeUnload);
+  // A link pasted into this tab's address changes only the fragment, which
+  // loads nothing: the page starts again with it (asking first, as above).
+  window.addEventListener('hashchange', () => {
+    if (linkInAddress()) location.reload();
+  });
   // Predict, then see: from the next run on, for the functions there are
   // now (the program keeps running). Started with ?a=--predict it is on.
   $('predict').checked = Module.arguments.includes('--predict');

@@ -44,7 +44,10 @@ void set_level(qv_enum3 level) {
     user_set_level = true;
 }
 
-void read_function_file(const char* name) {
+const char* startup_x_file = nullptr;
+const char* startup_h_file = nullptr;
+
+void read_function_file(const char* name, qv_enum2 which) {
     setactivepage(apage);
     setvisualpage(vpage);
     message1(1, "Initializing", "Faltwerk", "Program");
@@ -61,7 +64,7 @@ void read_function_file(const char* name) {
         return;
     }
     std::strcpy(qv_ctemp3, name);  // fits: checked above
-    const int r = read_in_data(qv_ctemp3, QV_NONE);
+    const int r = read_in_data(qv_ctemp3, which);
     if (r != 0) {
         show_read_failure(r, "");
         getch();
@@ -106,6 +109,11 @@ void apply_option(const char* option) {
     if (a == 'h' && b == 'f') set_horizontal_axis(1);
 }
 
+void set_startup_files(const char* x_file, const char* h_file) {
+    startup_x_file = x_file;
+    startup_h_file = h_file;
+}
+
 void fwk_init(int num_of_arguments, char** argument_list) {
     ctrlbrk(c_break);
 
@@ -141,9 +149,11 @@ void fwk_init(int num_of_arguments, char** argument_list) {
             copy_bounded(qv_ctemp1, argument_list[i]);
             apply_option(qv_ctemp1);
         } else {
-            read_function_file(argument_list[i]);
+            read_function_file(argument_list[i], QV_NONE);
         }
     }
+    if (startup_x_file && *startup_x_file) read_function_file(startup_x_file, QV_X);
+    if (startup_h_file && *startup_h_file) read_function_file(startup_h_file, QV_H);
 
     setcolor(7);
     setfillstyle(SOLID_FILL, 7);

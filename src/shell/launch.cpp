@@ -117,6 +117,9 @@ const char* launch_usage() {
            "  --headless         no window and no sound; time only passes when the program waits\n"
            "  --predict          every run asks you for y at each breakpoint before showing it\n"
            "                     (? or Y in a paused slide asks for the next one in any run)\n"
+           "  --x FILE           read the first function of FILE into x alone at start-up\n"
+           "                     (after the files named without an option); --h FILE: the\n"
+           "                     same into h; not with --csv or --cases\n"
            "  --keys SCRIPT      keys typed before any real key: characters as themselves,\n"
            "                     <enter> <esc> <bs> <tab> <space> <up> <down> <left> <right>\n"
            "                     <home> <end> <pgup> <pgdn> <ins> <del> <f1>..<f10> <break>\n"
@@ -177,7 +180,8 @@ launch_options parse_launch_options(int argc, const char* const* argv) {
             has_value = true;
         }
         const bool takes_value = name == "--keys" || name == "--keys-file" || name == "--snap" ||
-                                 name == "--csv" || name == "--cases" || name == "--record";
+                                 name == "--csv" || name == "--cases" || name == "--record" ||
+                                 name == "--x" || name == "--h";
         if (takes_value && !has_value) {
             if (i + 1 >= argc) {
                 o.action = launch_options::BAD_USAGE;
@@ -220,6 +224,10 @@ launch_options parse_launch_options(int argc, const char* const* argv) {
             if (!take_name(o, name, value, "an output file", o.csv_out)) return o;
         } else if (name == "--cases") {
             if (!take_name(o, name, value, "an output file", o.cases_out)) return o;
+        } else if (name == "--x") {
+            if (!take_name(o, name, value, "a function file", o.x_file)) return o;
+        } else if (name == "--h") {
+            if (!take_name(o, name, value, "a function file", o.h_file)) return o;
         } else {
             o.action = launch_options::BAD_USAGE;
             o.error = "unknown option " + fwk::printable(arg.substr(0, 64));
@@ -233,6 +241,14 @@ launch_options parse_launch_options(int argc, const char* const* argv) {
         o.error = "--csv takes no --keys, --keys-file, --snap or --record";
         return o;
     }
+    if (o.action == launch_options::RUN && !o.csv_out.empty() &&
+        (!o.x_file.empty() || !o.h_file.empty())) {
+        o.action = launch_options::BAD_USAGE;
+        o.error =
+            "--csv reads its functions from the files named without an option, not from "
+            "--x or --h";
+        return o;
+    }
     if (o.action == launch_options::RUN && !o.cases_out.empty()) {
         // As for --csv; and one output per run, so that the status tells
         // whether that one file was written. The format follows the name: a
@@ -242,6 +258,10 @@ launch_options parse_launch_options(int argc, const char* const* argv) {
         std::string error;
         if (o.keys_given || !o.snap_dir.empty() || !o.record_file.empty())
             error = "--cases takes no --keys, --keys-file, --snap or --record";
+        else if (!o.x_file.empty() || !o.h_file.empty())
+            error =
+                "--cases reads its functions from the files named without an option, "
+                "not from --x or --h";
         else if (!o.csv_out.empty())
             error = "--cases and --csv write one file each: give only one of them";
         else if (!cases::format_of(o.cases_out, format))

@@ -28,6 +28,9 @@ struct launch_options {
     bool predict = false;
     // --report-keys: at the end, how many keys the program read (tools).
     bool report_keys = false;
+    // --x FILE, --h FILE: the first function of FILE read into x or into h
+    // at start-up, after the files named without an option.
+    std::string x_file, h_file;
     std::vector<std::string> program_args;  // the program's name first
 };
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "convolve/csv_export.h"
 #include "convolve/pacing.h"
 #include "convolve/predict.h"
+#include "files/session.h"
 #include "platform/backends/capture_backend.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/backends/interactive_backend.h"
@@ -20,6 +22,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/out/printable.h"
 #include "platform/out/replace_file.h"
+#include "shell/init.h"
 #include "shell/launch.h"
 
 #ifdef __EMSCRIPTEN__
@@ -29,6 +32,23 @@
 // the next one on.
 extern "C" EMSCRIPTEN_KEEPALIVE void fwk_web_predict(int on) {
     set_predict_mode(on != 0);
+}
+
+// The student's work for the page to keep across a reload and to put into a
+// link: the options for the level and the axis, a line naming the defined
+// functions ("xh", "x", "h" or nothing), then those as a function file. The page
+// asks at every key wait; unless always is set, the answer is null when
+// nothing changed since the last one. The text lives until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* fwk_web_session(int always) {
+    static bool told = false;
+    static uint64_t told_fingerprint = 0;
+    static std::string text;
+    const uint64_t fingerprint = session_fingerprint();
+    if (!always && told && fingerprint == told_fingerprint) return nullptr;
+    told = true;
+    told_fingerprint = fingerprint;
+    text = session_options() + "\n" + session_defined() + "\n" + session_functions();
+    return text.c_str();
 }
 #endif
 #include "shell/program.h"
@@ -123,5 +143,6 @@ int main(int argc, char** argv) {
     std::vector<char*> args;
     for (const std::string& a : options.program_args) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    set_startup_files(options.x_file.c_str(), options.h_file.c_str());
     faltwerk_main(static_cast<int>(args.size()) - 1, args.data());
 }

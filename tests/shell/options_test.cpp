@@ -105,6 +105,11 @@ TEST(LaunchOptions, LongOptionsAreTakenOff) {
         {{"faltwerk", "--keys-file", "/nonexistent/keys"}, launch_options::BAD_USAGE, false, 0, 1},
         {{"faltwerk", "--snap", "d"}, launch_options::BAD_USAGE, false, 0, 1},
         {{"faltwerk", "--headless=1"}, launch_options::BAD_USAGE, false, 0, 1},
+        {{"faltwerk", "--x", "a.fwk", "--h=b", "c"}, launch_options::RUN, false, 0, 2},
+        {{"faltwerk", "--h"}, launch_options::BAD_USAGE, false, 0, 1},
+        {{"faltwerk", "--x="}, launch_options::BAD_USAGE, false, 0, 1},
+        {{"faltwerk", "--csv", "o.csv", "--x", "a", "b"}, launch_options::BAD_USAGE, false, 0, 1},
+        {{"faltwerk", "--cases", "o.md", "--h", "a", "b"}, launch_options::BAD_USAGE, false, 0, 1},
     };
     for (const LaunchCase& c : cases) {
         const launch_options o =
@@ -120,6 +125,15 @@ TEST(LaunchOptions, LongOptionsAreTakenOff) {
         EXPECT_EQ(o.keys.size(), c.keys) << shown;
         EXPECT_EQ(o.program_args.size(), c.program_args) << shown;
     }
+}
+
+TEST(LaunchOptions, FilesForXAndHAlone) {
+    const char* argv[] = {"faltwerk", "--h", "b.fwk", "a.fwk", "--x=c"};
+    const launch_options o = parse_launch_options(5, argv);
+    ASSERT_EQ(o.action, launch_options::RUN);
+    EXPECT_EQ(o.x_file, "c");
+    EXPECT_EQ(o.h_file, "b.fwk");
+    EXPECT_EQ(o.program_args, (std::vector<std::string>{"faltwerk", "a.fwk"}));
 }
 
 }  // namespace

@@ -33,7 +33,10 @@ const expectedDir = path.join(work, 'expected');
 fs.mkdirSync(expectedDir);
 
 // The site; /__expected/ holds the pictures the canvas is compared with.
-const server = await serveSite(site, { '/__expected/': expectedDir });
+// /__host/ holds lecture pages that show the site in a frame.
+const hostDir = path.join(work, 'host');
+fs.mkdirSync(hostDir);
+const server = await serveSite(site, { '/__expected/': expectedDir, '/__host/': hostDir });
 const origin = server.origin;
 const browser = await launchChromium();
 
@@ -100,10 +103,11 @@ async function type(page, keys, { settle = true } = {}) {
   }
 }
 
-// Pixels of the canvas that differ from a picture; the canvas is saved
-// beside it as NAME.actual.png when they do.
-async function differences(page, name, keep) {
-  const diff = await page.evaluate(async (url, keep) => {
+// Pixels of the canvas that differ from a picture, apart from those in the
+// rectangle skip ({ left, top, right, bottom }, edges included) if given;
+// the canvas is saved beside it as NAME.actual.png when they do.
+async function differences(page, name, keep, skip) {
+  const diff = await page.evaluate(async (url, keep, skip) => {
     const blob = await (await fetch(url)).blob();
     const bitmap = await createImageBitmap(blob, {
       colorSpaceConversion: 'none', premultiplyAlpha: 'none',
@@ -116,10 +120,13 @@ async function differences(page, name, keep) {
     const have = screen.getContext('2d').getImageData(0, 0, 640, 350).data;
     let count = 0;
     for (let i = 0; i < want.length; i += 4) {
+      const x = (i / 4) % 640;
+      const y = Math.floor(i / 4 / 640);
+      if (skip && x >= skip.left && x <= skip.right && y >= skip.top && y <= skip.bottom) continue;
       if (want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2]) count++;
     }
     return { count, size: [bitmap.width, bitmap.height], actual: count && keep ? screen.toDataURL() : '' };
-  }, `/__expected/${name}`, keep);
+  }, `/__expected/${name}`, keep, skip || null);
   if (diff.actual) {
     const out = path.join(work, name.replace(/\.png$/, '.actual.png'));
     fs.writeFileSync(out, Buffer.from(diff.actual.split(',')[1], 'base64'));
@@ -129,10 +136,10 @@ async function differences(page, name, keep) {
 }
 
 // The canvas settles on the picture (it may still be drawing).
-async function expectScreen(page, name, what) {
+async function expectScreen(page, name, what, skip) {
   let count = -1;
   for (let tries = 0; tries < 50; tries++) {
-    count = await differences(page, name, tries === 49);
+    count = await differences(page, name, tries === 49, skip);
     if (count === 0) break;
     await sleep(100);
   }
@@ -1213,6 +1220,164 @@ const tests = {
       await act(box);
       await expectScreen(page, native.name, what);
     }
+    await ctx.close();
+  },
+
+  async 'a reload brings back x and h with the level and the axis, and asks first'() {
+    const sessionOf = (page) => page.evaluate(() => Module.UTF8ToString(Module._fwk_web_session(1)));
+    const ctx = await context();
+    const args = ['-dn', '-hf', 'examples/pulse_and_exponential.fwk'];
+    const page = await start(ctx, args);
+    const asked = [];
+    page.on('dialog', (d) => {
+      asked.push(d.type());
+      d.accept();
+    });
+    const started = await sessionOf(page);
+    // Unchanged functions: the address brings them back, nothing to ask.
+    await page.reload();
+    await waitFor(page, () => window.faltwerk.keyWaits > 0, 'the first key wait after a reload');
+    check(asked.length === 0, 'a reload with the functions the page started with asks nothing');
+    // x and h swapped (D, M, S), then reloaded: the page asks, then starts
+    // with them, and shows what the desktop program shows when started with
+    // the same file, level and axis.
+    await type(page, [' ', 'd', 'm', 's', 'Escape', 'Escape']);
+    const swapped = await sessionOf(page);
+    check(swapped !== started && swapped.startsWith('-dn -hf\nxh\n'), 'the session holds the swapped functions');
+    await page.reload();
+    await waitFor(page, () => window.faltwerk.keyWaits > 0, 'the first key wait after a reload');
+    check(asked.length === 1 && asked[0] === 'beforeunload', `leaving with changed functions asks first (${asked})`);
+    // What start-up makes of the file is what the desktop program makes of
+    // it: the same screen, and the same functions when it saves them (a
+    // read tidies a function's vertices as it always does).
+    const file = swapped.slice(swapped.indexOf('\n', swapped.indexOf('\n') + 1) + 1);
+    const native = nativeScreen('', ['-dn', '-hf', 'kept.fwk'], { 'kept.fwk': file });
+    await expectScreen(page, native.name, 'the screen after the reload');
+    const resaved = nativeScreen(' df6again.fwk<enter>', ['-dn', '-hf', 'kept.fwk'], { 'kept.fwk': file });
+    const restored = await sessionOf(page);
+    check(restored === '-dn -hf\nxh\n' + fs.readFileSync(path.join(resaved.dir, 'again.fwk'), 'latin1'),
+      'after the reload the program has the functions, level and axis the desktop program reads from the same file');
+    await ctx.close();
+
+    // h alone comes back as h alone; another address of the page in the
+    // same tab starts with its own functions.
+    const alone = await context();
+    const hPage = await start(alone, ['--h', 'examples/rectangular_pulse.fwk']);
+    const hSession = await sessionOf(hPage);
+    check(hSession.startsWith('-ht\nh\ns,1.0,1.0\n'), 'h alone is h alone');
+    await hPage.reload();
+    await waitFor(hPage, () => window.faltwerk.keyWaits > 0, 'the first key wait after a reload');
+    check(await sessionOf(hPage) === hSession, 'and comes back so after a reload');
+    await hPage.goto(`${origin}/index.html?a=examples/triangle_and_echo.fwk`);
+    await waitFor(hPage, () => window.faltwerk.keyWaits > 0, 'the first key wait at another address');
+    check((await sessionOf(hPage)).startsWith('-ht\nxh\n'), 'another address starts with its own functions');
+    await alone.close();
+  },
+
+  async 'Copy link starts the program with the same functions; a bad link shows the read error'() {
+    const sessionOf = (page) => page.evaluate(() => Module.UTF8ToString(Module._fwk_web_session(1)));
+    const folder = (page) => page.evaluate(() => Module.FS.readdir('/faltwerk').sort());
+    const ctx = await context();
+    await ctx.overridePermissions(origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    const page = await start(ctx, ['-dk', '-hf', '-md', 'examples/triangle_and_echo.fwk']);
+    // A file of the student's with the link's own file name.
+    await type(page, ['f']);
+    await saveAs(page, 'functions.fwk');
+    const saved = await folderFile(page, 'functions.fwk');
+    const made = await sessionOf(page);
+    await page.click('#copy-link');
+    await waitFor(page, () => window.faltwerk.link, 'the link');
+    const link = await page.evaluate(() => window.faltwerk.link);
+    const copied = await page.evaluate(() => navigator.clipboard.readText().catch(() => null));
+    check(copied === link, 'the link is on the clipboard');
+    check(/^http:[^#]*\/index\.html#d=xh&o=-dk\.-hf&z=[-_A-Za-z0-9]+$/.test(link), `the link carries the functions, level and axis (${link.length} characters)`);
+    await sleep(300);  // the saved file is written to the store in the background
+    const opened = await ctx.newPage();
+    await opened.goto(link);
+    await waitFor(opened, () => window.faltwerk.keyWaits > 0, 'the first key wait of the link');
+    check(await sessionOf(opened) === made, 'the link starts with the same functions, level and axis');
+    check(await opened.evaluate(() => location.hash === ''), 'and leaves the address without its fragment');
+    const still = await folderFile(opened, 'functions.fwk');
+    check(still && still.equals(saved), 'the saved file of the same name is untouched');
+    await ctx.close();
+
+    // Fragments that hold no function file: the program's read-error
+    // panel, as for the same bytes given to the desktop program; nothing is
+    // stored.
+    const bad = ['d=xh&z=AAAA', 'z=' + Buffer.from('s,1,1\nv,9,9\n').toString('base64url'),
+      't=' + encodeURIComponent('\u0000\u00ff<script>'), 'z=' + 'A'.repeat(5000) + '&d=x'];
+    for (const fragment of bad) {
+      const c = await context();
+      const p = await c.newPage();
+      await p.goto(`${origin}/index.html#${fragment}`);
+      await waitFor(p, () => window.faltwerk.keyWaits > 0, 'the first key wait of a bad link');
+      const [bytes, files] = await p.evaluate(() =>
+        [[...Module.FS.readFile('/link/functions.fwk')], Module.FS.readdir('/faltwerk').sort()]);
+      const args = fragment.includes('d=x') && !fragment.includes('d=xh') ? ['--x', 'link.fwk'] : ['link.fwk'];
+      const native = nativeScreen('', args, { 'link.fwk': Buffer.from(bytes) });
+      // The middle panel names the file, which has another name here.
+      const middlePanel = { left: 164, top: 309, right: 476, bottom: 349 };
+      await expectScreen(p, native.name, `the link #${fragment.slice(0, 24)}... (apart from the file's name)`, middlePanel);
+      check(JSON.stringify(files) === JSON.stringify(['.', '..', 'examples']), 'nothing is stored');
+      await c.close();
+    }
+  },
+
+  async 'a bad command line in the address shows the program\'s message and the way to the plain page'() {
+    const ctx = await context();
+    const page = await ctx.newPage();
+    await page.goto(`${origin}/index.html?a=--frobnicate`);
+    await waitFor(page, () => window.faltwerk.ended !== null, 'the end');
+    const shown = await page.evaluate(() => ({
+      output: document.getElementById('ended-output').textContent,
+      outputShown: !document.getElementById('ended-output').hidden,
+      link: document.getElementById('plain-page').getAttribute('href'),
+      linkShown: !document.getElementById('plain-page').hidden,
+    }));
+    check(shown.outputShown && shown.output.includes('unknown option --frobnicate'),
+      `the program's own message is shown (${JSON.stringify(shown.output)})`);
+    check(shown.linkShown && shown.link === '/index.html', 'with a link to the plain page');
+    await page.click('#plain-page');
+    await waitFor(page, () => window.faltwerk && window.faltwerk.keyWaits > 0, 'the plain page');
+    check(await page.evaluate(() => window.faltwerk.ended === null), 'which starts the program');
+    await ctx.close();
+  },
+
+  async 'an embedded page takes no focus, does not scroll its lecture page, and says why full screen fails'() {
+    fs.writeFileSync(path.join(hostDir, 'lecture.html'), `<!doctype html><meta charset="utf-8">
+      <body style="margin:0"><p style="height:1500px">The lecture.</p>
+      <iframe src="${origin}/index.html?embed=1" width="700" height="400" title="Faltwerk"></iframe>
+      <p style="height:1500px"></p></body>`);
+    const ctx = await context();
+    const page = await ctx.newPage();
+    await page.setViewport({ width: 1000, height: 700 });
+    // The lecture page comes from another origin, as it would (a frame of
+    // the same origin may go full screen without being allowed to).
+    await page.goto(`${origin.replace('127.0.0.1', 'localhost')}/__host/lecture.html`);
+    const frame = await (await page.$('iframe')).contentFrame();
+    await frame.waitForFunction(() => window.faltwerk && window.faltwerk.keyWaits > 0, { timeout: 15000 });
+    await sleep(300);
+    const host = await page.evaluate(() => ({ scrollY: window.scrollY, active: document.activeElement.tagName }));
+    check(host.scrollY === 0 && host.active === 'BODY',
+      `the lecture page keeps its place and its focus (scrolled ${host.scrollY}, focus on ${host.active})`);
+    const inside = await frame.evaluate(() => ({
+      focused: document.hasFocus(),
+      chrome: ['header', '#help', '#hint', '#status'].filter((q) => getComputedStyle(document.querySelector(q)).display !== 'none'),
+      scrolls: document.documentElement.scrollHeight > innerHeight && getComputedStyle(document.documentElement).overflowY !== 'hidden',
+    }));
+    check(!inside.focused && inside.chrome.length === 0 && !inside.scrolls,
+      `the frame shows the screen alone, unfocused (${JSON.stringify(inside)})`);
+    // A click gives it the keyboard; F11 there says why full screen fails.
+    await page.evaluate(() => document.querySelector('iframe').scrollIntoView());
+    const canvas = await frame.$('#screen');
+    await canvas.click();
+    const before = await frame.evaluate(() => window.faltwerk.keyWaits);
+    await page.keyboard.press('Space');
+    await frame.waitForFunction((n) => window.faltwerk.keyWaits > n, { timeout: 5000 }, before);
+    await page.keyboard.press('F11');
+    await frame.waitForFunction(() => !document.getElementById('notice').hidden, { timeout: 5000 }).catch(() => {});
+    const notice = await frame.evaluate(() => !document.getElementById('notice').hidden && document.getElementById('notice').textContent);
+    check(typeof notice === 'string' && notice.includes('allow="fullscreen"'), `full screen refused in a frame is explained (${notice})`);
     await ctx.close();
   },
 };
