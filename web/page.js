@@ -1117,11 +1117,19 @@
     }
   }
 
-  // The start's functions come from a link, from what this tab kept, or
-  // from the address's own command line.
+  // Where a start's functions come from: a link in the address (at the
+  // page's first start only), what this tab kept, or (null) the address's
+  // own command line. Chosen by startArguments at each start.
   const link = linkInAddress();
-  const kept = link ? null : keptSession();
-  const startFrom = link ? { ...link, file: LINK_FILE } : kept && { ...kept, file: KEPT_FILE };
+  let startFrom = null;
+
+  function chooseStart(first) {
+    session = null;
+    startFunctions = null;
+    if (first && link) return { ...link, file: LINK_FILE };
+    const kept = keptSession();
+    return kept && { ...kept, file: KEPT_FILE };
+  }
 
   function functionArguments(defined, file) {
     if (defined === 'x') return ['--x', file];
@@ -1135,12 +1143,12 @@
     const FS = Module.FS;
     const folder = startFrom.file.slice(0, startFrom.file.lastIndexOf('/'));
     if (!FS.analyzePath(folder).exists) FS.mkdir(folder);
-    if (!link) {
+    if (startFrom.file !== LINK_FILE) {
       FS.writeFile(startFrom.file, startFrom.functions);
       return;
     }
     Module.addRunDependency('faltwerk-link');
-    linkFile(link).then((bytes) => {
+    linkFile(startFrom).then((bytes) => {
       FS.writeFile(startFrom.file, bytes);
       Module.removeRunDependency('faltwerk-link');
     });
@@ -1222,8 +1230,10 @@
   // by this tab replace the files the address names; its short options
   // and --predict stay, and the level and axis of the link or the tab come
   // after them.
+  let starts = 0;
   function startArguments() {
     const given = query.has('a') ? params : DEFAULT_ARGS;
+    startFrom = chooseStart(starts++ === 0);
     if (!startFrom) return given;
     return [
       ...given.filter((a) => /^-[a-z][a-z]/i.test(a) || a === '--predict'),
@@ -1265,7 +1275,7 @@
         state.keyWaits++;
         readSession(false);
         // The link has been read: a reload now keeps what the student does.
-        if (link && location.hash) history.replaceState(null, '', here);
+        if (startFrom && startFrom.file === LINK_FILE && location.hash) history.replaceState(null, '', here);
       },
       // The wait's keys: count codes at heap32[codes...], their labels' text
       // at the addresses heapU32[labels...].
