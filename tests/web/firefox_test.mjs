@@ -1,11 +1,12 @@
 // The browser checks in headless Firefox (Debian's firefox-esr, driven over
 // WebDriver BiDi), for what may differ from Chromium: the canvas must equal
-// the native program's pictures after the same keys and clicks, a saved file
-// must download with the bytes the desktop program writes and survive a
-// reload, two tabs must both keep their files, an upload over a taken name
-// must ask, full screen must offer the way around Firefox keeping Escape
-// (it has no Keyboard Lock), and the screen must be drawn at whole device
-// pixels. browser_test.mjs checks the rest in Chromium.
+// the native program's pictures after the same keys and clicks, a slide
+// must keep its pace, a saved file must download with the bytes the desktop
+// program writes and survive a reload, two tabs must both keep their files,
+// an upload over a taken name must ask, full screen must offer the way
+// around Firefox keeping Escape (it has no Keyboard Lock), and the screen
+// must be drawn at whole device pixels. browser_test.mjs checks the rest in
+// Chromium.
 //
 // Usage: node firefox_test.mjs SITE FALTWERK GOLDEN_DIR EXAMPLES_DIR
 // Exit status 0 when every check passed, 1 when one failed, 77 (skipped)
@@ -61,7 +62,7 @@ const reloaded = async (page) => {
 };
 
 const tests = {
-  async 'the screens equal the native pictures after the same keys, a whole run included'() {
+  async 'the screens equal the native pictures after the same keys, a whole run and its pace'() {
     const ctx = await context();
     let page = await start(ctx, []);
     await expectScreen(page, golden('information.png'), 'at start');
@@ -69,6 +70,11 @@ const tests = {
     await expectScreen(page, golden('main_menu.png'), 'after a key');
     await type(page, ['7']);
     await expectScreen(page, golden('invalid_key.png'), 'after a key the menu does not know');
+    // Its beep is asked of the page. Whether the page's audio then runs is
+    // not checked: Firefox keeps an AudioContext suspended where the machine
+    // has no sound device, as test machines have not.
+    const tones = await page.evaluate(() => window.faltwerk.tones.join(' '));
+    check(tones.endsWith('3000 0'), `its beep: 3000 Hz, then silence (${tones})`);
     await page.close();
 
     page = await start(ctx, pulse);
@@ -86,6 +92,18 @@ const tests = {
     await waitFor(page, () => window.faltwerk.output.some((l) => l.includes('slide of')), 'the end of the slide');
     await type(page, [' ']);
     await expectScreen(page, golden('final_result.png'), 'a whole run to its result');
+    await page.close();
+
+    // Firefox's timers are its own: an Advanced slide (650 steps of 4.5 ms)
+    // still takes its intended time, its steps paced by deadlines.
+    page = await start(ctx, ['--report-pace', '-da', '-me', 'examples/rectangular_pulse.fwk']);
+    await type(page, [' ', ' ']);
+    await type(page, [' '], { settle: false });
+    await waitFor(page, () => window.faltwerk.output.some((l) => l.includes('slide of')), 'the slide');
+    const report = await page.evaluate(() => window.faltwerk.output.find((l) => l.includes('slide of')));
+    const m = /meant (\d+) ms, took (\d+) ms/.exec(report || '');
+    const ratio = m ? Number(m[2]) / Number(m[1]) : NaN;
+    check(ratio > 0.97 && ratio < 1.08, `the slide keeps its pace (${report})`);
     await ctx.close();
   },
 

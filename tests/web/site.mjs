@@ -48,7 +48,7 @@ export function launchChromium() {
 
 // Debian's Firefox ESR, headless, driven over WebDriver BiDi (it has no
 // CDP). puppeteer's profile already keeps it from updating and reporting;
-// these also keep it off the network and let a page sound without a click.
+// these also keep it off the network.
 export const FIREFOX = process.env.FIREFOX || '/usr/bin/firefox-esr';
 
 export function launchFirefox() {
@@ -59,7 +59,6 @@ export function launchFirefox() {
     extraPrefsFirefox: {
       'network.captive-portal-service.enabled': false,
       'network.connectivity-service.enabled': false,
-      'media.autoplay.default': 0,
     },
   });
 }
