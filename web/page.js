@@ -928,7 +928,22 @@
       return (Math.round(at * ratio) - at * ratio) / ratio;
     };
     canvas.style.left = nudge(box.left + window.scrollX) + 'px';
-    canvas.style.top = nudge(box.top + window.scrollY) + 'px';
+    const lift = full ? noteLift(stage, box.height) : 0;
+    canvas.style.top = nudge(box.top + window.scrollY - lift) - lift + 'px';
+  }
+
+  // ---- full screen's note keeps clear of the screen
+  //
+  // The note lies over the bottom of the stage. The picture, centred, would
+  // lose its last rows under it (at 1366 x 768, twice its size, it would):
+  // it moves up out of the note's way, as far as the room above it allows.
+  // Returns how far, in CSS pixels.
+  function noteLift(stage, height) {
+    const note = $('fullscreen-note');
+    if (note.hidden) return 0;
+    const top = (stage.clientHeight - height) / 2;
+    const covered = top + height - (stage.clientHeight - note.offsetHeight);
+    return Math.max(0, Math.min(top, covered));
   }
 
   // devicePixelRatio changes with zoom and when the window moves to another

@@ -1,5 +1,6 @@
-// What the browser test and the browser benchmark share: Faltwerk's static
-// site served on the loopback interface only, and headless Chromium.
+// What the browser tests and the browser benchmark share: Faltwerk's static
+// site served on the loopback interface only, headless Chromium and headless
+// Firefox.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -42,5 +43,22 @@ export function launchChromium() {
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
       '--autoplay-policy=no-user-gesture-required'],
+  });
+}
+
+// Debian's Firefox ESR, headless, driven over WebDriver BiDi (it has no
+// CDP). puppeteer's profile already keeps it from updating and reporting;
+// these also keep it off the network.
+export const FIREFOX = process.env.FIREFOX || '/usr/bin/firefox-esr';
+
+export function launchFirefox() {
+  return puppeteer.launch({
+    browser: 'firefox',
+    executablePath: FIREFOX,
+    headless: true,
+    extraPrefsFirefox: {
+      'network.captive-portal-service.enabled': false,
+      'network.connectivity-service.enabled': false,
+    },
   });
 }
