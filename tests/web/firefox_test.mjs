@@ -145,6 +145,28 @@ const tests = {
     await ctx.close();
   },
 
+  async 'Copy link starts the program with the same functions, and a reload keeps them'() {
+    const sessionOf = (page) => page.evaluate(() => Module.UTF8ToString(Module._fwk_web_session(1)));
+    const ctx = await context();
+    // A pair with no vertex that a read's tidying pass would drop (the
+    // exponential's dense list loses some at every read, link or not).
+    const page = await start(ctx, ['-dk', '-hf', '-md', 'examples/triangle_and_echo.fwk']);
+    await type(page, ['m', 's', 'Escape']);  // x and h swapped
+    const made = await sessionOf(page);
+    await page.click('#copy-link');
+    await waitFor(page, () => window.faltwerk.link, 'the link');
+    const link = await page.evaluate(() => window.faltwerk.link);
+    check(/#d=xh&o=-dk\.-hf&z=[-_A-Za-z0-9]+$/.test(link), 'the link carries the functions compressed, the level and the axis');
+    const opened = await ctx.newPage();
+    await opened.goto(link);
+    await waitFor(opened, () => window.faltwerk.keyWaits > 0, 'the first key wait of the link');
+    check(await sessionOf(opened) === made, 'the link starts with the same functions, level and axis');
+    await reloaded(opened);
+    check(await sessionOf(opened) === made && await opened.evaluate(() => location.hash === ''),
+      'a reload of it keeps them');
+    await ctx.close();
+  },
+
   async 'two tabs saving different files both keep them'() {
     const ctx = await context();
     const one = await start(ctx, pulse);
