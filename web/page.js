@@ -964,8 +964,8 @@
   // tab's sessionStorage, with the address it belongs to. A start of the
   // same address in this tab (a reload, Start again) gives it back: the
   // file goes outside the program's folder, so it is never listed, saved
-  // over or kept, and start-up reads it (with --x or --h when only one
-  // function was defined). A link made by "Copy link" carries a session in
+  // over or kept, and start-up reads it exactly (--exact; with --x or --h
+  // when only one function was defined). A link made by "Copy link" carries a session in
   // its fragment, #d=xh&o=-dn.-ht&z=... (z: the file, deflated and in
   // base64url; t: the same not deflated, from browsers that cannot
   // compress); opening one starts with those functions, and the fragment is
@@ -1146,10 +1146,13 @@
     return kept && { ...kept, file: KEPT_FILE };
   }
 
+  // Read exactly as kept: a read's tidying pass would drop vertices of
+  // the functions the student has (ones within 0.001 of the line through
+  // their neighbours), a few more at every reload.
   function functionArguments(defined, file) {
-    if (defined === 'x') return ['--x', file];
-    if (defined === 'h') return ['--h', file];
-    return defined === '' ? [] : [file];
+    if (defined === 'x') return ['--exact', '--x', file];
+    if (defined === 'h') return ['--exact', '--h', file];
+    return defined === '' ? [] : ['--exact', file];
   }
 
   // Writes the start's function file (preRun).

@@ -214,7 +214,7 @@ void add_extension(char* string, std::size_t size) {
     std::memcpy(string + len, ".fwk", 5);
 }
 
-int read_in_data(const char* file_name, qv_enum2 which) {
+int read_in_data(const char* file_name, qv_enum2 which, bool tidy) {
     if (file_name == nullptr) return -1;
     // The extended name lives here, so no caller's buffer needs room for it.
     std::vector<char> name(std::strlen(file_name) + 5);
@@ -232,7 +232,7 @@ int read_in_data(const char* file_name, qv_enum2 which) {
     std::fclose(file);
     // Every function the file defined is new: tidied once, here.
     for (fwk_function* f : r.filled)
-        if (f) tidy_function(*f);
+        if (f && tidy) tidy_function(*f);
     return result;
 }
 

@@ -30,8 +30,9 @@ void add_extension(char* string, std::size_t size);
 // time (a CR LF line end counts as one), so a longer line's remainder is
 // read, and counted, as the next line. A byte-order mark before the first
 // line is skipped. Each function the file defined is tidied once
-// (tidy_function).
-int read_in_data(const char* file_name, qv_enum2 which);
+// (tidy_function), unless tidy is false: then the lists stay exactly as the
+// file holds them (for bringing back work that was tidied when it was made).
+int read_in_data(const char* file_name, qv_enum2 which, bool tidy = true);
 
 // The same reading from an open stream, without the panels that announce
 // the file and without tidying: the lists exactly as the file holds them.

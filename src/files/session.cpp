@@ -40,11 +40,20 @@ std::string session_options() {
     std::string options;
     if (user_set_level) {
         switch (display_level) {
-            case QV_ROOKIE: options = "-dk "; break;
-            case QV_NOVICE: options = "-dn "; break;
-            case QV_INTER: options = "-di "; break;
-            case QV_ADVANCED: options = "-da "; break;
-            default: break;
+            case QV_ROOKIE:
+                options = "-dk ";
+                break;
+            case QV_NOVICE:
+                options = "-dn ";
+                break;
+            case QV_INTER:
+                options = "-di ";
+                break;
+            case QV_ADVANCED:
+                options = "-da ";
+                break;
+            default:
+                break;
         }
     }
     return options + (t_or_f ? "-hf" : "-ht");
@@ -61,8 +70,9 @@ std::string session_functions() {
     std::size_t size = 0;
     std::FILE* memory = open_memstream(&buffer, &size);
     if (!memory) return "";
-    const bool ok =
-        write_functions(memory, st.defined && sl.defined ? QV_BOTH : st.defined ? QV_X : QV_H);
+    const bool ok = write_functions(memory, st.defined && sl.defined ? QV_BOTH
+                                            : st.defined             ? QV_X
+                                                                     : QV_H);
     if (std::fclose(memory) == 0 && ok && buffer) text.assign(buffer, size);
     std::free(buffer);
     return text;

@@ -46,6 +46,7 @@ void set_level(qv_enum3 level) {
 
 const char* startup_x_file = nullptr;
 const char* startup_h_file = nullptr;
+bool startup_exact = false;
 
 void read_function_file(const char* name, qv_enum2 which) {
     setactivepage(apage);
@@ -64,7 +65,7 @@ void read_function_file(const char* name, qv_enum2 which) {
         return;
     }
     std::strcpy(qv_ctemp3, name);  // fits: checked above
-    const int r = read_in_data(qv_ctemp3, which);
+    const int r = read_in_data(qv_ctemp3, which, !startup_exact);
     if (r != 0) {
         show_read_failure(r, "");
         getch();
@@ -109,9 +110,10 @@ void apply_option(const char* option) {
     if (a == 'h' && b == 'f') set_horizontal_axis(1);
 }
 
-void set_startup_files(const char* x_file, const char* h_file) {
+void set_startup_files(const char* x_file, const char* h_file, bool exact) {
     startup_x_file = x_file;
     startup_h_file = h_file;
+    startup_exact = exact;
 }
 
 void fwk_init(int num_of_arguments, char** argument_list) {

@@ -120,6 +120,10 @@ const char* launch_usage() {
            "  --x FILE           read the first function of FILE into x alone at start-up\n"
            "                     (after the files named without an option); --h FILE: the\n"
            "                     same into h; not with --csv or --cases\n"
+           "  --exact            start-up reads the files exactly as they hold the functions,\n"
+           "                     without the tidying pass of a read (which drops vertices\n"
+           "                     within 0.001 of the line through their neighbours); not\n"
+           "                     with --csv or --cases\n"
            "  --keys SCRIPT      keys typed before any real key: characters as themselves,\n"
            "                     <enter> <esc> <bs> <tab> <space> <up> <down> <left> <right>\n"
            "                     <home> <end> <pgup> <pgdn> <ins> <del> <f1>..<f10> <break>\n"
@@ -206,6 +210,8 @@ launch_options parse_launch_options(int argc, const char* const* argv) {
             o.report_keys = true;
         } else if (name == "--predict") {
             o.predict = true;
+        } else if (name == "--exact") {
+            o.exact = true;
         } else if (name == "--keys") {
             if (!add_keys(o, value, "in --keys")) return o;
         } else if (name == "--keys-file") {
@@ -242,11 +248,11 @@ launch_options parse_launch_options(int argc, const char* const* argv) {
         return o;
     }
     if (o.action == launch_options::RUN && !o.csv_out.empty() &&
-        (!o.x_file.empty() || !o.h_file.empty())) {
+        (!o.x_file.empty() || !o.h_file.empty() || o.exact)) {
         o.action = launch_options::BAD_USAGE;
         o.error =
-            "--csv reads its functions from the files named without an option, not from "
-            "--x or --h";
+            "--csv reads its functions from the files named without an option as a read "
+            "does, with no --x, --h or --exact";
         return o;
     }
     if (o.action == launch_options::RUN && !o.cases_out.empty()) {
@@ -258,10 +264,10 @@ launch_options parse_launch_options(int argc, const char* const* argv) {
         std::string error;
         if (o.keys_given || !o.snap_dir.empty() || !o.record_file.empty())
             error = "--cases takes no --keys, --keys-file, --snap or --record";
-        else if (!o.x_file.empty() || !o.h_file.empty())
+        else if (!o.x_file.empty() || !o.h_file.empty() || o.exact)
             error =
-                "--cases reads its functions from the files named without an option, "
-                "not from --x or --h";
+                "--cases reads its functions from the files named without an option as a "
+                "read does, with no --x, --h or --exact";
         else if (!o.csv_out.empty())
             error = "--cases and --csv write one file each: give only one of them";
         else if (!cases::format_of(o.cases_out, format))

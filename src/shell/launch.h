@@ -31,6 +31,8 @@ struct launch_options {
     // --x FILE, --h FILE: the first function of FILE read into x or into h
     // at start-up, after the files named without an option.
     std::string x_file, h_file;
+    // --exact: start-up reads its files without a read's tidying pass.
+    bool exact = false;
     std::vector<std::string> program_args;  // the program's name first
 };
 

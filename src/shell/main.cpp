@@ -143,6 +143,6 @@ int main(int argc, char** argv) {
     std::vector<char*> args;
     for (const std::string& a : options.program_args) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    set_startup_files(options.x_file.c_str(), options.h_file.c_str());
+    set_startup_files(options.x_file.c_str(), options.h_file.c_str(), options.exact);
     faltwerk_main(static_cast<int>(args.size()) - 1, args.data());
 }

@@ -29,49 +29,55 @@ struct Snapshot {
 };
 
 Snapshot snapshot() {
-    return {vertex_list(st), impulse_list(st), vertex_list(sl), impulse_list(sl),
-            st.defined != 0, sl.defined != 0};
+    return {vertex_list(st),  impulse_list(st), vertex_list(sl),
+            impulse_list(sl), st.defined != 0,  sl.defined != 0};
 }
 
 // Starts the program headless as the page restarts it: the text in a file,
-// read by start-up as a command-line file (x and h) or with --x / --h.
+// read by start-up with --exact, as a command-line file (x and h) or with
+// --x or --h.
 void restart_with(const std::string& defined, const std::string& text) {
     const std::string path = write_text("kept.fwk", text);
     struct Reset {
         ~Reset() { set_startup_files(nullptr, nullptr); }
     } reset;
     set_startup_files(defined == "x" ? path.c_str() : nullptr,
-                      defined == "h" ? path.c_str() : nullptr);
+                      defined == "h" ? path.c_str() : nullptr, true);
     fwk_test::start(defined == "xh" ? std::vector<std::string>{path} : std::vector<std::string>{},
                     "<space><space><space>");
 }
 
 // What the student has is what a restart with the text brings back, and a
-// function that was not defined stays so. (The functions are given in the
-// form start-up leaves a record in, which a save and a read keep as it is.)
-TEST(Session, FunctionsComeBackThroughStartUp) {
-    const std::string x_file = write_text("x.fwk",
-                                          "s,1.0,1.0\nv,-2,0\nv,-1,0\nv,0.1,0.3333333333333333\n"
-                                          "v,1.5,0\nv,1.9,0\ni,0.75,-2\ns,0,0\n");
-    const std::string h_file =
-        write_text("h.fwk", "s,1,1\nv,-2,0\nv,0,0.5\nv,1,0\nv,1.9,0\ni,-2,1e6\ns,0,0\n");
-    for (const std::string defined : {"xh", "x", "h"}) {
-        SCOPED_TRACE(defined);
+// function that was not defined stays so. The dense exponential of the
+// example is read (and tidied) once first; a second read's tidying pass
+// would drop further vertices of it, which the restart must not.
+TEST(Session, FunctionsComeBackThroughStartUpExactly) {
+    const std::string example = std::string(FWK_EXAMPLES_DIR) + "/pulse_and_exponential.fwk";
+    const std::string h_file = write_text("h.fwk", "s,1,1\nv,0,0.5\nv,1,0\ni,-2,1e6\ns,0,0\n");
+    struct Case {
+        const char* defined;
+        std::vector<std::string> args;
+        const char *x, *h;
+    } cases[] = {{"xh", {example}, nullptr, nullptr},
+                 {"x", {}, example.c_str(), nullptr},
+                 {"h", {}, nullptr, h_file.c_str()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.defined);
         {
             struct Reset {
                 ~Reset() { set_startup_files(nullptr, nullptr); }
             } reset;
-            set_startup_files(defined.find('x') != std::string::npos ? x_file.c_str() : nullptr,
-                              defined.find('h') != std::string::npos ? h_file.c_str() : nullptr);
-            fwk_test::start({}, "<space><space><space>");
+            set_startup_files(c.x, c.h);
+            fwk_test::start(c.args, "<space><space><space>");
         }
-        ASSERT_EQ(session_defined(), defined);
+        ASSERT_EQ(session_defined(), c.defined);
         const Snapshot before = snapshot();
         const std::string text = session_functions();
-        EXPECT_EQ(text.rfind(defined == "xh" ? "s,2.0,2.0\n" : "s,1.0,1.0\n", 0), 0u);
-        restart_with(defined, text);
+        EXPECT_EQ(text.rfind(std::string(c.defined) == "xh" ? "s,2.0,2.0\n" : "s,1.0,1.0\n", 0),
+                  0u);
+        restart_with(c.defined, text);
         const Snapshot after = snapshot();
-        EXPECT_EQ(session_defined(), defined);
+        EXPECT_EQ(session_defined(), c.defined);
         EXPECT_EQ(after.x_vertices, before.x_vertices);
         EXPECT_EQ(after.x_impulses, before.x_impulses);
         EXPECT_EQ(after.h_vertices, before.h_vertices);
@@ -79,6 +85,11 @@ TEST(Session, FunctionsComeBackThroughStartUp) {
         EXPECT_EQ(after.x_defined, before.x_defined);
         EXPECT_EQ(after.h_defined, before.h_defined);
     }
+    // The exponential is one such function: read as a Read does, it changes.
+    fwk_test::start({example}, "<space><space><space>");
+    const Snapshot once = snapshot();
+    fwk_test::start({write_text("again.fwk", session_functions())}, "<space><space><space>");
+    EXPECT_LT(snapshot().h_vertices.size(), once.h_vertices.size());
 }
 
 TEST(Session, NothingDefinedGivesNoFile) {
@@ -92,8 +103,12 @@ TEST(Session, OptionsNameTheLevelOnlyWhenChosen) {
         std::vector<std::string> args;
         const char* options;
     } cases[] = {
-        {{}, "-ht"},          {{"-hf"}, "-hf"},          {{"-dk"}, "-dk -ht"},
-        {{"-DN"}, "-dn -ht"}, {{"-di", "-hf"}, "-di -hf"}, {{"-da", "-ht"}, "-da -ht"},
+        {{}, "-ht"},
+        {{"-hf"}, "-hf"},
+        {{"-dk"}, "-dk -ht"},
+        {{"-DN"}, "-dn -ht"},
+        {{"-di", "-hf"}, "-di -hf"},
+        {{"-da", "-ht"}, "-da -ht"},
     };
     for (const Case& c : cases) {
         fwk_test::start(c.args);

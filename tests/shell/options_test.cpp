@@ -110,6 +110,8 @@ TEST(LaunchOptions, LongOptionsAreTakenOff) {
         {{"faltwerk", "--x="}, launch_options::BAD_USAGE, false, 0, 1},
         {{"faltwerk", "--csv", "o.csv", "--x", "a", "b"}, launch_options::BAD_USAGE, false, 0, 1},
         {{"faltwerk", "--cases", "o.md", "--h", "a", "b"}, launch_options::BAD_USAGE, false, 0, 1},
+        {{"faltwerk", "--csv", "o.csv", "--exact", "b"}, launch_options::BAD_USAGE, false, 0, 1},
+        {{"faltwerk", "--exact=1"}, launch_options::BAD_USAGE, false, 0, 1},
     };
     for (const LaunchCase& c : cases) {
         const launch_options o =
@@ -128,9 +130,10 @@ TEST(LaunchOptions, LongOptionsAreTakenOff) {
 }
 
 TEST(LaunchOptions, FilesForXAndHAlone) {
-    const char* argv[] = {"faltwerk", "--h", "b.fwk", "a.fwk", "--x=c"};
-    const launch_options o = parse_launch_options(5, argv);
+    const char* argv[] = {"faltwerk", "--h", "b.fwk", "a.fwk", "--x=c", "--exact"};
+    const launch_options o = parse_launch_options(6, argv);
     ASSERT_EQ(o.action, launch_options::RUN);
+    EXPECT_TRUE(o.exact);
     EXPECT_EQ(o.x_file, "c");
     EXPECT_EQ(o.h_file, "b.fwk");
     EXPECT_EQ(o.program_args, (std::vector<std::string>{"faltwerk", "a.fwk"}));

@@ -1247,16 +1247,10 @@ const tests = {
     await page.reload();
     await waitFor(page, () => window.faltwerk.keyWaits > 0, 'the first key wait after a reload');
     check(asked.length === 1 && asked[0] === 'beforeunload', `leaving with changed functions asks first (${asked})`);
-    // What start-up makes of the file is what the desktop program makes of
-    // it: the same screen, and the same functions when it saves them (a
-    // read tidies a function's vertices as it always does).
+    check(await sessionOf(page) === swapped, 'after the reload the program has the same functions, level and axis');
     const file = swapped.slice(swapped.indexOf('\n', swapped.indexOf('\n') + 1) + 1);
-    const native = nativeScreen('', ['-dn', '-hf', 'kept.fwk'], { 'kept.fwk': file });
+    const native = nativeScreen('', ['-dn', '-hf', '--exact', 'kept.fwk'], { 'kept.fwk': file });
     await expectScreen(page, native.name, 'the screen after the reload');
-    const resaved = nativeScreen(' df6again.fwk<enter>', ['-dn', '-hf', 'kept.fwk'], { 'kept.fwk': file });
-    const restored = await sessionOf(page);
-    check(restored === '-dn -hf\nxh\n' + fs.readFileSync(path.join(resaved.dir, 'again.fwk'), 'latin1'),
-      'after the reload the program has the functions, level and axis the desktop program reads from the same file');
     await ctx.close();
 
     // h alone comes back as h alone; another address of the page in the
@@ -1279,7 +1273,7 @@ const tests = {
     const folder = (page) => page.evaluate(() => Module.FS.readdir('/faltwerk').sort());
     const ctx = await context();
     await ctx.overridePermissions(origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
-    const page = await start(ctx, ['-dk', '-hf', '-md', 'examples/triangle_and_echo.fwk']);
+    const page = await start(ctx, ['-dk', '-hf', '-md', 'examples/pulse_and_exponential.fwk']);
     // A file of the student's with the link's own file name.
     await type(page, ['f']);
     await saveAs(page, 'functions.fwk');
@@ -1313,7 +1307,7 @@ const tests = {
       await waitFor(p, () => window.faltwerk.keyWaits > 0, 'the first key wait of a bad link');
       const [bytes, files] = await p.evaluate(() =>
         [[...Module.FS.readFile('/link/functions.fwk')], Module.FS.readdir('/faltwerk').sort()]);
-      const args = fragment.includes('d=x') && !fragment.includes('d=xh') ? ['--x', 'link.fwk'] : ['link.fwk'];
+      const args = ['--exact', ...(fragment.includes('d=x') && !fragment.includes('d=xh') ? ['--x'] : []), 'link.fwk'];
       const native = nativeScreen('', args, { 'link.fwk': Buffer.from(bytes) });
       // The middle panel names the file, which has another name here.
       const middlePanel = { left: 164, top: 309, right: 476, bottom: 349 };

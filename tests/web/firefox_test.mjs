@@ -148,9 +148,7 @@ const tests = {
   async 'Copy link starts the program with the same functions, and a reload keeps them'() {
     const sessionOf = (page) => page.evaluate(() => Module.UTF8ToString(Module._fwk_web_session(1)));
     const ctx = await context();
-    // A pair with no vertex that a read's tidying pass would drop (the
-    // exponential's dense list loses some at every read, link or not).
-    const page = await start(ctx, ['-dk', '-hf', '-md', 'examples/triangle_and_echo.fwk']);
+    const page = await start(ctx, ['-dk', '-hf', ...pulse]);
     await type(page, ['m', 's', 'Escape']);  // x and h swapped
     const made = await sessionOf(page);
     await page.click('#copy-link');
