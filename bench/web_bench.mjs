@@ -2,9 +2,11 @@
 // faltwerk.wasm, gzipped), the first frame after navigation (median of
 // [runs] cold starts), whole headless-mode runs in WebAssembly against the
 // native binary (medians of [runs]; the time of a run that only computes is
-// its CPU time), and the pace of a Novice slide in the page.
+// its CPU time), the pace of a Novice slide in the page, and the CPU the
+// tab costs while the program waits at its main menu.
 // Usage: node bench/web_bench.mjs build-web build/faltwerk [runs]
-// (needs tests/web/node_modules: make web)
+// (needs tests/web/node_modules: make web). FWK_ONLY_IDLE=1 measures only
+// the idle tab; FWK_IDLE_SECONDS sets how long each measurement lasts (10).
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -33,6 +35,81 @@ async function page(query) {
   const p = await ctx.newPage();
   await p.goto(`${server.origin}/index.html${query}`);
   return { ctx, p };
+}
+
+// The tab's CPU while the program waits at its main menu, a key having been
+// pressed (which lets the page's audio start): medians of [runs] stretches
+// of FWK_IDLE_SECONDS, each after 3 s of settling. Chromium's own list of
+// its processes (SystemInfo.getProcessInfo) says which process is which;
+// their CPU time comes from /proc (every thread's run time in
+// /proc/PID/task/*/schedstat, in nanoseconds). The renderer line adds up
+// every renderer process (the tab's and the browser's idle blank page);
+// the audio line is Chromium's audio service. The main thread's busy time
+// is CDP's Performance metric TaskDuration.
+async function idleCpu() {
+  const seconds = Number(process.env.FWK_IDLE_SECONDS || 10);
+  const cdp = await browser.target().createCDPSession();
+  const threadsNs = (pid) => {
+    let ns = 0;
+    try {
+      for (const t of fs.readdirSync(`/proc/${pid}/task`)) {
+        ns += Number(fs.readFileSync(`/proc/${pid}/task/${t}/schedstat`, 'utf8').split(' ')[0]);
+      }
+    } catch (e) {
+      // the process or a thread has just ended
+    }
+    return ns;
+  };
+  const kind = (type) => (type === 'renderer' ? 'renderer' : /audio/i.test(type) ? 'audio' : 'other');
+  const processes = async () => {
+    const { processInfo } = await cdp.send('SystemInfo.getProcessInfo');
+    return new Map(processInfo.map((p) => [p.id, { kind: kind(p.type), type: p.type, ns: threadsNs(p.id) }]));
+  };
+  const shares = { renderer: [], audio: [], 'main thread': [] };
+  let audioSeen = false;
+  for (let i = 0; i < runs; i++) {
+    const { ctx, p } = await page('');
+    await p.waitForFunction(() => window.faltwerk.keyWaits > 0, { polling: 50 });
+    const waits = await p.evaluate(() => window.faltwerk.keyWaits);
+    await p.keyboard.press('Space');  // the information screen goes; the main menu waits
+    await p.waitForFunction((n) => window.faltwerk.keyWaits > n, { polling: 50 }, waits);
+    await new Promise((r) => setTimeout(r, 3000));
+    const metrics = await p.createCDPSession();
+    await metrics.send('Performance.enable');
+    const taskTime = async () => (await metrics.send('Performance.getMetrics')).metrics
+      .find((m) => m.name === 'TaskDuration').value;
+    const before = await processes();
+    const task0 = await taskTime();
+    const t0 = process.hrtime.bigint();
+    await new Promise((r) => setTimeout(r, seconds * 1000));
+    const task1 = await taskTime();
+    const after = await processes();
+    const wallNs = Number(process.hrtime.bigint() - t0);
+    const used = { renderer: 0, audio: 0 };
+    for (const [pid, q] of after) {
+      if (q.kind === 'other') continue;
+      used[q.kind] += q.ns - (before.get(pid)?.ns || 0);
+      if (q.kind === 'audio') audioSeen = true;
+    }
+    for (const k of ['renderer', 'audio']) shares[k].push((100 * used[k]) / wallNs);
+    shares['main thread'].push((100 * (task1 - task0) * 1e9) / wallNs);
+    await ctx.close();
+  }
+  for (const [k, xs] of Object.entries(shares)) {
+    if (k === 'audio' && !audioSeen) {
+      console.log('idle at the main menu, audio service: no such process (no audio here)');
+      continue;
+    }
+    console.log(`idle at the main menu, ${k}: median ${median(xs).toFixed(3)} % of a core over ${seconds} s ` +
+      `(${xs.map((x) => x.toFixed(3)).join(', ')})`);
+  }
+}
+
+if (process.env.FWK_ONLY_IDLE) {
+  await idleCpu();
+  await browser.close();
+  server.close();
+  process.exit(0);
 }
 
 const firstFrames = [];
@@ -84,6 +161,8 @@ const perNative = (times.native[40] - times.native[1]) / 39;
 const perWasm = (times.wasm[40] - times.wasm[1]) / 39;
 console.log(`one convolution once warm: native ${perNative.toFixed(2)} ms, wasm ${perWasm.toFixed(2)} ms: ` +
   `${(perWasm / perNative).toFixed(2)}x`);
+
+await idleCpu();
 
 if (process.env.FWK_SKIP_PACE) process.exit(0);
 // The pace of a Novice slide of a unit pulse over another (650 steps, 11.7 s).

@@ -12,11 +12,17 @@
 //   [x] poll_input()  the keys and pointer events queued by the page's
 //                     handlers since the last poll, in the order they came
 //                     (key codes from the shared key map)
-//   [x] wait_input()  yields to the browser for up to max_ms, then polls
-//   [x] tone()        the page's oscillator; silent until the first key press
+//   [x] wait_input()  yields to the browser until the page hands over a key,
+//                     a pointer event or a file, or max_ms have passed on
+//                     the clock below (kUntilInput: no time limit, no timer)
+//   [x] wait_slice_ms() kUntilInput: a key read with nothing else to do
+//                     waits for the input alone, so an idle page does no work
+//   [x] tone()        the page's speaker; silent until the first key press
 //                     or touch lets the browser start audio
-//   [x] now_ms()      the browser's monotonic clock
-//   [x] sleep_ms()    yields to the browser for that long
+//   [x] now_ms()      the page's clock: the browser's monotonic clock, which
+//                     stands still while the tab is hidden (a slide pauses
+//                     there and goes on at its pace when it is shown again)
+//   [x] sleep_ms()    yields to the browser for that long on that clock
 //   [x] blocking_read() tells the page (which counts the program's key
 //                     waits, so that tests know when a key has been taken)
 //   [x] show_hint()   the line under the canvas (#hint)
@@ -60,6 +66,7 @@ class BrowserBackend : public Backend {
     void blocking_read() override;
     void poll_input(InputEvents& events) override;
     void wait_input(InputEvents& events, int max_ms) override;
+    int wait_slice_ms(int) const override { return kUntilInput; }
     void tone(int hz) override;
     uint64_t now_ms() override;
     void sleep_ms(int ms) override;
