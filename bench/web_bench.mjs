@@ -42,10 +42,11 @@ async function page(query) {
 // of FWK_IDLE_SECONDS, each after 3 s of settling. Chromium's own list of
 // its processes (SystemInfo.getProcessInfo) says which process is which;
 // their CPU time comes from /proc (every thread's run time in
-// /proc/PID/task/*/schedstat, in nanoseconds). The renderer line adds up
-// every renderer process (the tab's and the browser's idle blank page);
-// the audio line is Chromium's audio service. The main thread's busy time
-// is CDP's Performance metric TaskDuration.
+// /proc/PID/task/*/schedstat, in nanoseconds). The tab's renderer is the
+// one whose time rises by a 500 ms spin in the page; "all renderers" adds
+// the browser's other ones (its blank first page, spares). The audio line
+// is Chromium's audio service. The main thread's busy time is CDP's
+// Performance metric TaskDuration.
 async function idleCpu() {
   const seconds = Number(process.env.FWK_IDLE_SECONDS || 10);
   const cdp = await browser.target().createCDPSession();
@@ -60,12 +61,16 @@ async function idleCpu() {
     }
     return ns;
   };
-  const kind = (type) => (type === 'renderer' ? 'renderer' : /audio/i.test(type) ? 'audio' : 'other');
   const processes = async () => {
     const { processInfo } = await cdp.send('SystemInfo.getProcessInfo');
-    return new Map(processInfo.map((p) => [p.id, { kind: kind(p.type), type: p.type, ns: threadsNs(p.id) }]));
+    return new Map(processInfo.map((p) => [p.id, { type: p.type, ns: threadsNs(p.id) }]));
   };
-  const shares = { renderer: [], audio: [], 'main thread': [] };
+  const used = (before, after, which) => {
+    let ns = 0;
+    for (const [pid, q] of after) if (which(pid, q.type)) ns += q.ns - (before.get(pid)?.ns || 0);
+    return ns;
+  };
+  const shares = { "the tab's renderer": [], audio: [], 'the tab and audio': [], 'all renderers': [], 'main thread': [] };
   let audioSeen = false;
   for (let i = 0; i < runs; i++) {
     const { ctx, p } = await page('');
@@ -73,7 +78,21 @@ async function idleCpu() {
     const waits = await p.evaluate(() => window.faltwerk.keyWaits);
     await p.keyboard.press('Space');  // the information screen goes; the main menu waits
     await p.waitForFunction((n) => window.faltwerk.keyWaits > n, { polling: 50 }, waits);
-    await new Promise((r) => setTimeout(r, 3000));
+    await new Promise((r) => setTimeout(r, 1000));  // processes still starting settle
+    const spinBefore = await processes();
+    await p.evaluate(() => {
+      for (const end = performance.now() + 500; performance.now() < end;);
+    });
+    const spinAfter = await processes();
+    let tab = null;
+    for (const [pid, q] of spinAfter) {
+      // (a renderer started meanwhile, a spare, has all its start-up here)
+      if (q.type !== 'renderer' || !spinBefore.has(pid)) continue;
+      const grew = q.ns - spinBefore.get(pid).ns;
+      if (!tab || grew > tab.grew) tab = { pid, grew };
+    }
+    if (tab.grew < 250e6) console.log(`  (the tab's renderer is uncertain: ${tab.grew / 1e6} ms for a 500 ms spin)`);
+    await new Promise((r) => setTimeout(r, 2000));
     const metrics = await p.createCDPSession();
     await metrics.send('Performance.enable');
     const taskTime = async () => (await metrics.send('Performance.getMetrics')).metrics
@@ -85,21 +104,19 @@ async function idleCpu() {
     const task1 = await taskTime();
     const after = await processes();
     const wallNs = Number(process.hrtime.bigint() - t0);
-    const used = { renderer: 0, audio: 0 };
-    for (const [pid, q] of after) {
-      if (q.kind === 'other') continue;
-      used[q.kind] += q.ns - (before.get(pid)?.ns || 0);
-      if (q.kind === 'audio') audioSeen = true;
-    }
-    for (const k of ['renderer', 'audio']) shares[k].push((100 * used[k]) / wallNs);
+    const share = (ns) => (100 * ns) / wallNs;
+    const tabNs = used(before, after, (pid) => pid === tab.pid);
+    const audioNs = used(before, after, (pid, type) => /audio/i.test(type));
+    audioSeen ||= [...after.values()].some((q) => /audio/i.test(q.type));
+    shares["the tab's renderer"].push(share(tabNs));
+    shares.audio.push(share(audioNs));
+    shares['the tab and audio'].push(share(tabNs + audioNs));
+    shares['all renderers'].push(share(used(before, after, (pid, type) => type === 'renderer')));
     shares['main thread'].push((100 * (task1 - task0) * 1e9) / wallNs);
     await ctx.close();
   }
+  if (!audioSeen) console.log('(no audio service ran: this machine has no audio)');
   for (const [k, xs] of Object.entries(shares)) {
-    if (k === 'audio' && !audioSeen) {
-      console.log('idle at the main menu, audio service: no such process (no audio here)');
-      continue;
-    }
     console.log(`idle at the main menu, ${k}: median ${median(xs).toFixed(3)} % of a core over ${seconds} s ` +
       `(${xs.map((x) => x.toFixed(3)).join(', ')})`);
   }

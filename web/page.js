@@ -123,7 +123,7 @@
       else wakeAudio();
       return;
     }
-    if (voice) hush(0);
+    if (voice) hush((performance.now() - toneAt) / 1000);
     else if (waking && before > 0) missed = { hz: before, ms: performance.now() - toneAt };
     quietLater();
   }
@@ -148,7 +148,9 @@
     voice = { oscillator, gain, start: now };
   }
 
-  // Silence once the tone has sounded for seconds (at least SHORTEST_S).
+  // Silence once the tone has sounded as long as it was asked for (at
+  // least SHORTEST_S): one that began late, the context waking up, ends as
+  // late.
   function hush(seconds) {
     const { oscillator, gain, start } = voice;
     voice = null;

@@ -1300,12 +1300,22 @@ const tests = {
     // long as it should; one while it is awake sounds at once.
     await type(page, ['7']);
     await sleep(300);
+    // How many run as the program ends the third beep.
+    await page.evaluate(() => {
+      const tone = Module.page.tone;
+      Module.page.tone = (hz) => {
+        if (hz === 0) window.oscillators.atSilence = window.oscillators.running;
+        tone(hz);
+      };
+    });
     await type(page, ['7']);
     await sleep(1500);
+    const during = await page.evaluate(() => window.oscillators.atSilence);
+    check(during === 1, `one oscillator runs while a tone sounds (${during})`);
     const log = await page.evaluate(() => window.oscillators.log);
     const tones = await page.evaluate(() => window.faltwerk.tones.join(' '));
     const lengths = log.map((o) => o.stop - o.start);
-    check(log.length === 3 && log.every((o) => o.hz === 3000) && lengths.every((l) => l >= 0.07 && l < 0.2),
+    check(log.length === 3 && log.every((o) => o.hz === 3000) && lengths.every((l) => l >= 0.07 && l < 0.5),
       `each beep started one oscillator at its pitch and stopped it after the beep's 75 ms ` +
       `(${log.map((o) => `${o.hz} Hz for ${((o.stop - o.start) * 1000).toFixed(0)} ms`).join(', ')}; tones ${tones})`);
     await silent('a second after the last beep');
