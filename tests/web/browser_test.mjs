@@ -1371,6 +1371,13 @@ const tests = {
     // this one (tabs switched), which on a busy machine now and then holds
     // the page up long enough for a step to be let go.
     check(ratio > 0.97 && ratio < 1.3, 'it took its time, the hidden time left out');
+    // Keys still work in a hidden tab: the end of the run takes one.
+    await sleep(500);  // the run has come to its key read
+    await other.bringToFront();
+    const waits = await page.evaluate(() => [document.visibilityState, window.faltwerk.keyWaits]);
+    await page.keyboard.press('Space');
+    const taken = await waitFor(page, (n) => window.faltwerk.keyWaits > n, 'the key in a hidden tab', waits[1], 3000);
+    check(waits[0] === 'hidden' && taken, `a key in a hidden tab (${waits[0]}) is taken`);
     await ctx.close();
   },
 };

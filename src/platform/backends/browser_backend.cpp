@@ -157,7 +157,7 @@ void BrowserBackend::poll_input(InputEvents& events) {
 }
 
 void BrowserBackend::wait_input(InputEvents& events, int max_ms) {
-    if (inbox.empty() && uploads.empty() && max_ms != 0) fwk_js_sleep(max_ms < 0 ? -1 : max_ms, 1);
+    if (inbox.empty() && uploads.empty() && max_ms != 0) fwk_js_sleep(max_ms, 1);
     poll_input(events);
 }
 

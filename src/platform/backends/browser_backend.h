@@ -1,8 +1,9 @@
 // Browser backend: WebAssembly built with emscripten and Asyncify. The page
 // (web/page.js) owns a 640 x 350 canvas scaled by CSS; this backend paints
 // the visible page into it, takes the keys the page hands over, sounds the
-// page's square-wave oscillator and waits by yielding to the browser, so the
-// program keeps its blocking loops.
+// page's square wave and waits by yielding to the browser, so the program
+// keeps its blocking loops. A wait for a key yields until the key comes: a
+// page whose program waits at a menu does no work at all.
 //
 // Implements (see backend.h):
 //   [x] open()        the canvas is there once the page has started us
