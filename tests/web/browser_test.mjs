@@ -1266,6 +1266,14 @@ const tests = {
     const box = await canvasBox(page);
     await page.mouse.move(at(box, 260, 178).x, at(box, 260, 178).y);
     await expectScreen(page, nativeScreen(' d<esc><move 260 178>', []).name, 'the line under the pointer');
+    // A key read in a hidden tab takes a key at once too (the program's
+    // pauses, a beep's or a slide's, wait there until the tab is shown).
+    const other = await ctx.newPage();
+    await other.bringToFront();
+    const waits = await page.evaluate(() => [document.visibilityState, window.faltwerk.keyWaits]);
+    await page.keyboard.press('d');
+    const taken = await waitFor(page, (n) => window.faltwerk.keyWaits > n, 'the key in a hidden tab', waits[1], 3000);
+    check(waits[0] === 'hidden' && taken, `a key in a hidden tab (${waits[0]}) is taken at once`);
     await ctx.close();
   },
 
@@ -1371,13 +1379,6 @@ const tests = {
     // this one (tabs switched), which on a busy machine now and then holds
     // the page up long enough for a step to be let go.
     check(ratio > 0.97 && ratio < 1.3, 'it took its time, the hidden time left out');
-    // Keys still work in a hidden tab: the end of the run takes one.
-    await sleep(500);  // the run has come to its key read
-    await other.bringToFront();
-    const waits = await page.evaluate(() => [document.visibilityState, window.faltwerk.keyWaits]);
-    await page.keyboard.press('Space');
-    const taken = await waitFor(page, (n) => window.faltwerk.keyWaits > n, 'the key in a hidden tab', waits[1], 3000);
-    check(waits[0] === 'hidden' && taken, `a key in a hidden tab (${waits[0]}) is taken`);
     await ctx.close();
   },
 };
