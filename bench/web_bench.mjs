@@ -2,9 +2,11 @@
 // faltwerk.wasm, gzipped), the first frame after navigation (median of
 // [runs] cold starts), whole headless-mode runs in WebAssembly against the
 // native binary (medians of [runs]; the time of a run that only computes is
-// its CPU time), and the pace of a Novice slide in the page.
+// its CPU time), the pace of a Novice slide in the page, and the CPU the
+// tab costs while the program waits at its main menu.
 // Usage: node bench/web_bench.mjs build-web build/faltwerk [runs]
-// (needs tests/web/node_modules: make web)
+// (needs tests/web/node_modules: make web). FWK_ONLY_IDLE=1 measures only
+// the idle tab; FWK_IDLE_SECONDS sets how long each measurement lasts (10).
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -33,6 +35,98 @@ async function page(query) {
   const p = await ctx.newPage();
   await p.goto(`${server.origin}/index.html${query}`);
   return { ctx, p };
+}
+
+// The tab's CPU while the program waits at its main menu, a key having been
+// pressed (which lets the page's audio start): medians of [runs] stretches
+// of FWK_IDLE_SECONDS, each after 3 s of settling. Chromium's own list of
+// its processes (SystemInfo.getProcessInfo) says which process is which;
+// their CPU time comes from /proc (every thread's run time in
+// /proc/PID/task/*/schedstat, in nanoseconds). The tab's renderer is the
+// one whose time rises by a 500 ms spin in the page; "all renderers" adds
+// the browser's other ones (its blank first page, spares). The audio line
+// is Chromium's audio service. The main thread's busy time is CDP's
+// Performance metric TaskDuration.
+async function idleCpu() {
+  const seconds = Number(process.env.FWK_IDLE_SECONDS || 10);
+  const cdp = await browser.target().createCDPSession();
+  const threadsNs = (pid) => {
+    let ns = 0;
+    try {
+      for (const t of fs.readdirSync(`/proc/${pid}/task`)) {
+        ns += Number(fs.readFileSync(`/proc/${pid}/task/${t}/schedstat`, 'utf8').split(' ')[0]);
+      }
+    } catch (e) {
+      // the process or a thread has just ended
+    }
+    return ns;
+  };
+  const processes = async () => {
+    const { processInfo } = await cdp.send('SystemInfo.getProcessInfo');
+    return new Map(processInfo.map((p) => [p.id, { type: p.type, ns: threadsNs(p.id) }]));
+  };
+  const used = (before, after, which) => {
+    let ns = 0;
+    for (const [pid, q] of after) if (which(pid, q.type)) ns += q.ns - (before.get(pid)?.ns || 0);
+    return ns;
+  };
+  const shares = { "the tab's renderer": [], audio: [], 'the tab and audio': [], 'all renderers': [], 'main thread': [] };
+  let audioSeen = false;
+  for (let i = 0; i < runs; i++) {
+    const { ctx, p } = await page('');
+    await p.waitForFunction(() => window.faltwerk.keyWaits > 0, { polling: 50 });
+    const waits = await p.evaluate(() => window.faltwerk.keyWaits);
+    await p.keyboard.press('Space');  // the information screen goes; the main menu waits
+    await p.waitForFunction((n) => window.faltwerk.keyWaits > n, { polling: 50 }, waits);
+    await new Promise((r) => setTimeout(r, 1000));  // processes still starting settle
+    const spinBefore = await processes();
+    await p.evaluate(() => {
+      for (const end = performance.now() + 500; performance.now() < end;);
+    });
+    const spinAfter = await processes();
+    let tab = null;
+    for (const [pid, q] of spinAfter) {
+      // (a renderer started meanwhile, a spare, has all its start-up here)
+      if (q.type !== 'renderer' || !spinBefore.has(pid)) continue;
+      const grew = q.ns - spinBefore.get(pid).ns;
+      if (!tab || grew > tab.grew) tab = { pid, grew };
+    }
+    if (tab.grew < 250e6) console.log(`  (the tab's renderer is uncertain: ${tab.grew / 1e6} ms for a 500 ms spin)`);
+    await new Promise((r) => setTimeout(r, 2000));
+    const metrics = await p.createCDPSession();
+    await metrics.send('Performance.enable');
+    const taskTime = async () => (await metrics.send('Performance.getMetrics')).metrics
+      .find((m) => m.name === 'TaskDuration').value;
+    const before = await processes();
+    const task0 = await taskTime();
+    const t0 = process.hrtime.bigint();
+    await new Promise((r) => setTimeout(r, seconds * 1000));
+    const task1 = await taskTime();
+    const after = await processes();
+    const wallNs = Number(process.hrtime.bigint() - t0);
+    const share = (ns) => (100 * ns) / wallNs;
+    const tabNs = used(before, after, (pid) => pid === tab.pid);
+    const audioNs = used(before, after, (pid, type) => /audio/i.test(type));
+    audioSeen ||= [...after.values()].some((q) => /audio/i.test(q.type));
+    shares["the tab's renderer"].push(share(tabNs));
+    shares.audio.push(share(audioNs));
+    shares['the tab and audio'].push(share(tabNs + audioNs));
+    shares['all renderers'].push(share(used(before, after, (pid, type) => type === 'renderer')));
+    shares['main thread'].push((100 * (task1 - task0) * 1e9) / wallNs);
+    await ctx.close();
+  }
+  if (!audioSeen) console.log('(no audio service ran: this machine has no audio)');
+  for (const [k, xs] of Object.entries(shares)) {
+    console.log(`idle at the main menu, ${k}: median ${median(xs).toFixed(3)} % of a core over ${seconds} s ` +
+      `(${xs.map((x) => x.toFixed(3)).join(', ')})`);
+  }
+}
+
+if (process.env.FWK_ONLY_IDLE) {
+  await idleCpu();
+  await browser.close();
+  server.close();
+  process.exit(0);
 }
 
 const firstFrames = [];
@@ -84,6 +178,8 @@ const perNative = (times.native[40] - times.native[1]) / 39;
 const perWasm = (times.wasm[40] - times.wasm[1]) / 39;
 console.log(`one convolution once warm: native ${perNative.toFixed(2)} ms, wasm ${perWasm.toFixed(2)} ms: ` +
   `${(perWasm / perNative).toFixed(2)}x`);
+
+await idleCpu();
 
 if (process.env.FWK_SKIP_PACE) process.exit(0);
 // The pace of a Novice slide of a unit pulse over another (650 steps, 11.7 s).

@@ -25,10 +25,17 @@ set_target_properties(faltwerk PROPERTIES SUFFIX ".js")
 # arithmetic below them are listed in asyncify_remove.txt and run at full
 # speed.
 set(FWK_ASYNCIFY_REMOVE ${CMAKE_CURRENT_SOURCE_DIR}/web/asyncify_remove.txt)
+set(FWK_LIBRARY_FUNCS ${CMAKE_CURRENT_BINARY_DIR}/library_funcs.txt)
+file(WRITE ${FWK_LIBRARY_FUNCS} "$callUserCallback\n")
 target_link_options(faltwerk PRIVATE
   -sASYNCIFY=1
   -sASYNCIFY_STACK_SIZE=65536
   "-sASYNCIFY_REMOVE=@${FWK_ASYNCIFY_REMOVE}"
+  # The backend's own wait (browser_backend.cpp), which a key can end, and
+  # what it resumes the program with (a name with a "$", given in a file so
+  # that no shell or make sees it).
+  -sASYNCIFY_IMPORTS=fwk_js_sleep
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${FWK_LIBRARY_FUNCS}"
   -sEXIT_RUNTIME=1
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web

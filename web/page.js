@@ -81,39 +81,188 @@
   }
 
   // ---- the speaker: a square wave, allowed once the user has pressed a key
+  //
+  // An oscillator runs only while a tone sounds: one starts for each tone
+  // and stops at silence, each edge a few milliseconds' fade so that neither
+  // clicks, and the audio context is suspended once the speaker has been
+  // silent for a second, so that a silent page costs the computer nothing.
+  // A tone asked for while the context wakes up again sounds once it is
+  // awake, as long as it was meant to: no beep is lost.
+  const VOLUME = 0.08;
+  const FADE_S = 0.004;
+  const SHORTEST_S = 0.01;  // the program's click, a tone of 1 ms, is still heard
+  const SUSPEND_AFTER_MS = 1000;
   let audio = null;
-  let oscillator = null;
-  let gain = null;
   let wantedHz = 0;
+  let appliedHz = 0;  // the tone applyTone() saw asked for last
+  let toneAt = 0;  // when that tone was asked for (performance.now())
+  let voice = null;  // { oscillator, gain, start } of the tone that sounds
+  let asleep = false;  // suspended by this page, or on its way there
+  let waking = false;  // resume() asked for, not yet done
+  let missed = null;  // { hz, ms }: a tone that came and went while the context woke up
+  let quietTimer = 0;
 
   function startAudio() {
     if (audio) {
-      if (audio.state === 'suspended') audio.resume();
+      // A context the browser suspended (not this page) comes back on a key.
+      if (audio.state === 'suspended' && !asleep && !waking) wakeAudio();
       return;
     }
     const AudioContext = window.AudioContext || window.webkitAudioContext;
     if (!AudioContext) return;  // silence, never an error
     audio = new AudioContext();
-    oscillator = audio.createOscillator();
-    oscillator.type = 'square';
-    gain = audio.createGain();
-    gain.gain.value = 0;
-    oscillator.connect(gain).connect(audio.destination);
-    oscillator.start();
-    applyTone();
+    // A new context may take a moment to run: a tone waits for it.
+    if (wantedHz === 0) quietLater();
+    else if (audio.state === 'running') sound(wantedHz);
+    else wakeAudio();
   }
 
   function applyTone() {
+    const before = appliedHz;
+    appliedHz = wantedHz;
+    if (wantedHz > 0 && before === 0) toneAt = performance.now();
     if (!audio) return;
-    const now = audio.currentTime;
     if (wantedHz > 0) {
-      // Above half the sample rate a tone cannot be played; it is inaudible anyway.
-      oscillator.frequency.setValueAtTime(Math.min(wantedHz, audio.sampleRate / 2), now);
-      gain.gain.setValueAtTime(0.08, now);
-    } else {
-      gain.gain.setValueAtTime(0, now);
+      clearTimeout(quietTimer);
+      quietTimer = 0;
+      if (audio.state === 'running' && !asleep && !waking) sound(wantedHz);
+      else wakeAudio();
+      return;
+    }
+    if (voice) hush((performance.now() - toneAt) / 1000);
+    else if (waking && before > 0) missed = { hz: before, ms: performance.now() - toneAt };
+    quietLater();
+  }
+
+  function sound(hz) {
+    const now = audio.currentTime;
+    // Above half the sample rate a tone cannot be played; it is inaudible anyway.
+    const frequency = Math.min(hz, audio.sampleRate / 2);
+    if (voice) {
+      voice.oscillator.frequency.setValueAtTime(frequency, now);
+      return;
+    }
+    const oscillator = audio.createOscillator();
+    oscillator.type = 'square';
+    oscillator.frequency.value = frequency;
+    const gain = audio.createGain();
+    gain.gain.setValueAtTime(0, now);
+    gain.gain.linearRampToValueAtTime(VOLUME, now + FADE_S);
+    oscillator.connect(gain).connect(audio.destination);
+    oscillator.onended = () => gain.disconnect();
+    oscillator.start(now);
+    voice = { oscillator, gain, start: now };
+  }
+
+  // Silence once the tone has sounded as long as it was asked for (at
+  // least SHORTEST_S): one that began late, the context waking up, ends as
+  // late.
+  function hush(seconds) {
+    const { oscillator, gain, start } = voice;
+    voice = null;
+    const end = Math.max(audio.currentTime, start + Math.max(seconds, SHORTEST_S));
+    gain.gain.setValueAtTime(VOLUME, end);
+    gain.gain.linearRampToValueAtTime(0, end + FADE_S);
+    oscillator.stop(end + FADE_S);
+  }
+
+  function wakeAudio() {
+    if (waking) return;
+    waking = true;
+    const awake = () => {
+      waking = false;
+      if (audio.state !== 'running') {
+        missed = null;
+        return;  // the browser keeps it silent: never an error
+      }
+      asleep = false;
+      if (wantedHz > 0) {
+        sound(wantedHz);
+      } else if (missed) {
+        sound(missed.hz);
+        hush(missed.ms / 1000);
+        quietLater();
+      }
+      missed = null;
+    };
+    audio.resume().then(awake, awake);
+  }
+
+  function quietLater() {
+    clearTimeout(quietTimer);
+    quietTimer = setTimeout(() => {
+      quietTimer = 0;
+      if (!voice && wantedHz === 0 && !waking && audio.state === 'running') {
+        asleep = true;
+        audio.suspend();
+      }
+    }, SUSPEND_AFTER_MS);
+  }
+
+  // ---- the program's clock and its waits; a hidden tab
+  //
+  // The program tells the time by now() and waits only through sleep()
+  // (src/platform/backends/browser_backend.cpp). The clock stands still
+  // while the tab is hidden and no wait's time runs out there, so a slide
+  // pauses in a hidden tab and goes on at its pace once it is shown again,
+  // with nothing to catch up. A wait for input also ends as soon as the
+  // page has handed the program a key, a pointer event or a file (the
+  // program's exports call wake()); one without a time sets no timer at
+  // all, so a program waiting at a menu costs the tab nothing.
+  let hiddenSince = document.hidden ? performance.now() : null;
+  let hiddenFor = 0;  // milliseconds the tab was hidden before hiddenSince
+  let sleeping = null;  // { due, forInput, wakeUp, timer } of the program's wait
+  state.resumes = 0;  // how often the program has come back from a wait
+
+  function programNow() {
+    return (hiddenSince === null ? performance.now() : hiddenSince) - hiddenFor;
+  }
+
+  // ms < 0: until input. wakeUp goes on with the program.
+  function programSleep(ms, forInput, wakeUp) {
+    sleeping = { due: ms < 0 ? Infinity : programNow() + ms, forInput, wakeUp, timer: 0 };
+    timeWait();
+  }
+
+  function timeWait() {
+    const s = sleeping;
+    if (!s) return;
+    clearTimeout(s.timer);
+    s.timer = 0;
+    if (s.due === Infinity || hiddenSince !== null) return;
+    s.timer = setTimeout(() => {
+      if (sleeping === s) resume();
+    }, Math.max(0, Math.ceil(s.due - programNow())));
+  }
+
+  // Called from inside the program's exports, which must return before it
+  // goes on: it goes on in a microtask right after.
+  function programWake() {
+    const s = sleeping;
+    if (s && s.forInput) {
+      queueMicrotask(() => {
+        if (sleeping === s) resume();
+      });
     }
   }
+
+  function resume() {
+    const s = sleeping;
+    sleeping = null;
+    clearTimeout(s.timer);
+    state.resumes++;
+    s.wakeUp();
+  }
+
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden && hiddenSince === null) {
+      hiddenSince = performance.now();
+    } else if (!document.hidden && hiddenSince !== null) {
+      hiddenFor += performance.now() - hiddenSince;
+      hiddenSince = null;
+    }
+    timeWait();
+  });
 
   // ---- the program's folder, kept in IndexedDB
   //
@@ -1285,6 +1434,9 @@
         applyTone();
       },
       saved,
+      now: programNow,
+      sleep: programSleep,
+      wake: programWake,
       hint(text) {
         state.hint = text;
         $('hint').textContent = text;

@@ -375,7 +375,8 @@ const tests = {
     await type(page, ['7']);
     await expectScreen(page, golden('invalid_key.png'), 'after a key the menu does not know');
     const sound = await page.evaluate(() => [window.faltwerk.tones.join(' '), window.faltwerk.audio()]);
-    check(sound[0].endsWith('3000 0') && sound[1] === 'running',
+    // (the audio is suspended again a second after a tone)
+    check(sound[0].endsWith('3000 0') && ['running', 'suspended'].includes(sound[1]),
       `its beep (3000 Hz, then silence) goes to the page's audio, started by a key (${sound.join(', ')})`);
     await type(page, [' ', 'q']);
     await expectScreen(page, golden('exit_menu.png'), 'after Q');
@@ -1372,6 +1373,172 @@ const tests = {
     await frame.waitForFunction(() => !document.getElementById('notice').hidden, { timeout: 5000 }).catch(() => {});
     const notice = await frame.evaluate(() => !document.getElementById('notice').hidden && document.getElementById('notice').textContent);
     check(typeof notice === 'string' && notice.includes('allow="fullscreen"'), `full screen refused in a frame is explained (${notice})`);
+    await ctx.close();
+  },
+
+  // ---- a quiet page: no work while the program waits, no oscillator in
+  // silence, no slide in a hidden tab
+
+  async 'waiting for a key the page does no work, and a key or the pointer is answered at once'() {
+    // Every timer and animation frame callback the page runs is counted.
+    const countTimers = () => {
+      window.timerCalls = 0;
+      for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame']) {
+        const original = window[name];
+        window[name] = function (fn, ...rest) {
+          if (typeof fn !== 'function') return original.call(window, fn, ...rest);
+          return original.call(window, function (...args) {
+            window.timerCalls++;
+            return fn.apply(this, args);
+          }, ...rest);
+        };
+      }
+      window.addEventListener('keydown', () => {
+        window.keyDownAt = performance.now();
+      }, true);
+    };
+    const ctx = await context();
+    const page = await start(ctx, [], undefined, countTimers);
+    await type(page, [' ']);
+    await expectScreen(page, golden('main_menu.png'), 'the main menu');
+    await page.evaluate(() => {
+      const keyWait = Module.page.keyWait;
+      Module.page.keyWait = () => {
+        window.keyWaitAt = performance.now();
+        keyWait();
+      };
+    });
+    await sleep(1500);  // the audio started by the key settles
+    const quiet = () => page.evaluate(() => [window.timerCalls, window.faltwerk.resumes]);
+    const before = await quiet();
+    await sleep(2500);
+    const after = await quiet();
+    check(after[0] === before[0] && after[1] === before[1],
+      `at the main menu, over 2.5 s, no timer fires and the program never wakes ` +
+      `(${after[0] - before[0]} timer callbacks, ${after[1] - before[1]} wakes)`);
+    await type(page, ['d']);
+    const answer = await page.evaluate(() => window.keyWaitAt - window.keyDownAt);
+    check(answer >= 0 && answer < 100, `a key is answered at once (the next key wait ${answer.toFixed(1)} ms after it)`);
+    await expectScreen(page, nativeScreen(' d', []).name, 'the define menu');
+    await type(page, ['Escape']);
+    // The pointer over a menu line lights it, with nothing else to wake the
+    // program after the move.
+    const box = await canvasBox(page);
+    await page.mouse.move(at(box, 260, 178).x, at(box, 260, 178).y);
+    await expectScreen(page, nativeScreen(' d<esc><move 260 178>', []).name, 'the line under the pointer');
+    // A key read in a hidden tab takes a key at once too (the program's
+    // pauses, a beep's or a slide's, wait there until the tab is shown).
+    const other = await ctx.newPage();
+    await other.bringToFront();
+    const waits = await page.evaluate(() => [document.visibilityState, window.faltwerk.keyWaits]);
+    await page.keyboard.press('d');
+    const taken = await waitFor(page, (n) => window.faltwerk.keyWaits > n, 'the key in a hidden tab', waits[1], 3000);
+    check(waits[0] === 'hidden' && taken, `a key in a hidden tab (${waits[0]}) is taken at once`);
+    await ctx.close();
+  },
+
+  async 'an oscillator runs only while a tone sounds, and no beep is lost'() {
+    // Oscillators as the Web Audio API sees them started and stopped.
+    const watchOscillators = () => {
+      window.oscillators = { running: 0, log: [] };
+      const { start, stop } = OscillatorNode.prototype;
+      OscillatorNode.prototype.start = function (when = 0) {
+        window.oscillators.running++;
+        this.addEventListener('ended', () => window.oscillators.running--);
+        window.oscillators.log.push({ start: Math.max(when, this.context.currentTime), hz: this.frequency.value });
+        return start.call(this, when);
+      };
+      OscillatorNode.prototype.stop = function (when = 0) {
+        window.oscillators.log.at(-1).stop = Math.max(when, this.context.currentTime);
+        return stop.call(this, when);
+      };
+    };
+    const ctx = await context();
+    const page = await start(ctx, [], undefined, watchOscillators);
+    const silent = async (what) => {
+      const [running, audio] = await page.evaluate(() => [window.oscillators.running, window.faltwerk.audio()]);
+      check(running === 0 && audio === 'suspended', `${what}: no oscillator runs, audio suspended (${running}, ${audio})`);
+    };
+    // The first key starts the audio; 7, a key the main menu does not
+    // take, beeps while it starts.
+    await type(page, [' ', '7']);
+    await sleep(1500);
+    await silent('a second after a beep');
+    // A beep while the audio is suspended sounds once it has woken up, as
+    // long as it should; one while it is awake sounds at once.
+    await type(page, ['7']);
+    await sleep(300);
+    // How many run as the program ends the third beep.
+    await page.evaluate(() => {
+      const tone = Module.page.tone;
+      Module.page.tone = (hz) => {
+        if (hz === 0) window.oscillators.atSilence = window.oscillators.running;
+        tone(hz);
+      };
+    });
+    await type(page, ['7']);
+    await sleep(1500);
+    const during = await page.evaluate(() => window.oscillators.atSilence);
+    check(during === 1, `one oscillator runs while a tone sounds (${during})`);
+    const log = await page.evaluate(() => window.oscillators.log);
+    const tones = await page.evaluate(() => window.faltwerk.tones.join(' '));
+    const lengths = log.map((o) => o.stop - o.start);
+    check(log.length === 3 && log.every((o) => o.hz === 3000) && lengths.every((l) => l >= 0.07 && l < 0.5),
+      `each beep started one oscillator at its pitch and stopped it after the beep's 75 ms ` +
+      `(${log.map((o) => `${o.hz} Hz for ${((o.stop - o.start) * 1000).toFixed(0)} ms`).join(', ')}; tones ${tones})`);
+    await silent('a second after the last beep');
+    await ctx.close();
+  },
+
+  async 'a hidden tab pauses the slide, which goes on at its pace when shown again'() {
+    const ctx = await context();
+    // The tab that will hide it is opened first: opening one takes time the
+    // slide would miss.
+    const other = await ctx.newPage();
+    const page = await start(ctx, ['--report-pace', '-da', '-me', 'examples/rectangular_pulse.fwk']);
+    await page.bringToFront();
+    await type(page, [' ', ' ']);
+    await type(page, [' '], { settle: false });  // the slide: 650 steps of 4.5 ms
+    await sleep(1000);
+    const canvasSum = () => page.evaluate(() => {
+      const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 350).data;
+      let sum = 0;
+      for (let i = 0; i < data.length; i += 4) sum = (sum * 31 + data[i] + 7 * data[i + 1] + 13 * data[i + 2]) % 1000000007;
+      return sum;
+    });
+    await other.bringToFront();
+    await sleep(200);
+    const clocks = () => page.evaluate(() => [performance.now(), Module.page.now()]);
+    const hidden = await page.evaluate(() => document.visibilityState);
+    const shownBefore = await canvasSum();
+    const clocksBefore = await clocks();
+    await sleep(2500);
+    const clocksAfter = await clocks();
+    const shownAfter = await canvasSum();
+    const finished = await page.evaluate(() => window.faltwerk.output.some((l) => l.includes('slide of')));
+    check(hidden === 'hidden' && shownBefore === shownAfter && !finished,
+      `in a hidden tab (${hidden}) the step shown stays for 2.5 s and the slide does not finish unseen`);
+    const [wall, program] = [0, 1].map((i) => clocksAfter[i] - clocksBefore[i]);
+    check(wall >= 2500 && program === 0,
+      `the program's clock stands still there (${program.toFixed(0)} ms in ${wall.toFixed(0)} ms)`);
+    await page.bringToFront();
+    const moved = await waitFor(page, (sum) => {
+      const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 350).data;
+      let s = 0;
+      for (let i = 0; i < data.length; i += 4) s = (s * 31 + data[i] + 7 * data[i + 1] + 13 * data[i + 2]) % 1000000007;
+      return s !== sum;
+    }, 'the slide to go on', shownAfter, 2000);
+    check(moved, 'shown again, the slide goes on');
+    await waitFor(page, () => window.faltwerk.output.some((l) => l.includes('slide of')), 'the slide');
+    const report = await page.evaluate(() => window.faltwerk.output.find((l) => l.includes('slide of')));
+    const m = /meant (\d+) ms, took (\d+) ms/.exec(report || '');
+    const ratio = m ? Number(m[2]) / Number(m[1]) : NaN;
+    console.log(`  (${report})`);
+    // Counted, the hidden time alone would make it 1.8 times as long. The
+    // bound is looser than the visible slide's above: more happens around
+    // this one (tabs switched), which on a busy machine now and then holds
+    // the page up long enough for a step to be let go.
+    check(ratio > 0.97 && ratio < 1.3, 'it took its time, the hidden time left out');
     await ctx.close();
   },
 };

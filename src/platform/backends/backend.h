@@ -10,6 +10,8 @@
 //   [ ] blocking_read() the program is about to wait for a key
 //   [ ] poll_input()    collect pending input without waiting
 //   [ ] wait_input()    wait up to a number of milliseconds for input
+//   [ ] wait_slice_ms() how long one wait may last when the program has
+//                       nothing else to do; optional (a display frame)
 //   [ ] tone()          sound a square wave at a frequency; 0 is silence
 //   [ ] now_ms()        a millisecond clock
 //   [ ] sleep_ms()      let that much time pass
@@ -44,7 +46,18 @@ class Backend {
     virtual void present(const uint8_t* pixels) = 0;
     virtual void blocking_read() {}
     virtual void poll_input(InputEvents& events) = 0;
+    // max_ms is kUntilInput only for a backend whose wait_slice_ms() asks
+    // for it: the wait then ends on input alone.
     virtual void wait_input(InputEvents& events, int max_ms) = 0;
+    // How long one wait_input() may last where the program has nothing to do
+    // but wait: at a key read, and within a delay. A backend that has work
+    // of its own every display frame (a window: its notes, its held breaks)
+    // keeps frame_ms, and the program comes back that often. One whose wait
+    // ends on the input itself (the browser's) may ask for more, or for
+    // kUntilInput: a key read then waits for the input alone, and a delay for
+    // its time; what the program drew is presented before such a wait.
+    static constexpr int kUntilInput = -1;
+    virtual int wait_slice_ms(int frame_ms) const { return frame_ms; }
     virtual void tone(int hz) = 0;
     virtual uint64_t now_ms() = 0;
     virtual void sleep_ms(int ms) = 0;

@@ -26,6 +26,21 @@ EM_JS(void, fwk_js_key_wait, (), { Module.page.keyWait(); });
 EM_JS(void, fwk_js_hint, (const char* hint), { Module.page.hint(UTF8ToString(hint)); });
 EM_JS(void, fwk_js_uploaded, (const char* message),
       { Module.page.uploaded(UTF8ToString(message)); });
+// The program's clock and its waits (web/page.js, "the program's clock and
+// its waits"). A wait ends when its time on that clock is up (ms < 0: never)
+// or, when it waits for input, once the page has handed over a key, a
+// pointer event or a file (fwk_js_wake). The page resumes the program from
+// a timer or a microtask, never from inside one of the exports below; it
+// resumes as emscripten's own callbacks do (callUserCallback), so that the
+// end of main or an exit() on the way ends the runtime as usual.
+EM_JS(double, fwk_js_now, (), { return Module.page.now(); });
+EM_JS(void, fwk_js_sleep, (int ms, int for_input), {
+    Asyncify.handleSleep(function(wakeUp) {
+        Module.page.sleep(
+            ms, for_input != 0, function() { callUserCallback(wakeUp); });
+    });
+});
+EM_JS(void, fwk_js_wake, (), { Module.page.wake(); });
 // The wait's keys as two arrays: codes (int32) and labels (pointers to text).
 EM_JS(void, fwk_js_wait, (const char* kind, int count, const int* codes, const char* const* labels),
       { Module.page.wait(UTF8ToString(kind), count, HEAP32, codes >> 2, HEAPU32, labels >> 2); });
@@ -142,7 +157,7 @@ void BrowserBackend::poll_input(InputEvents& events) {
 }
 
 void BrowserBackend::wait_input(InputEvents& events, int max_ms) {
-    if (inbox.empty() && max_ms > 0) emscripten_sleep(static_cast<unsigned>(max_ms));
+    if (inbox.empty() && uploads.empty() && max_ms != 0) fwk_js_sleep(max_ms, 1);
     poll_input(events);
 }
 
@@ -166,11 +181,11 @@ void BrowserBackend::tone(int hz) {
 }
 
 uint64_t BrowserBackend::now_ms() {
-    return static_cast<uint64_t>(emscripten_get_now());
+    return static_cast<uint64_t>(fwk_js_now());
 }
 
 void BrowserBackend::sleep_ms(int ms) {
-    if (ms > 0) emscripten_sleep(static_cast<unsigned>(ms));
+    if (ms > 0) fwk_js_sleep(ms, 0);
 }
 
 std::unique_ptr<Backend> make_interactive_backend() {
@@ -189,6 +204,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int fwk_web_key(const char* key, int mods) {
     if (!key || !fwk::dom_key_down(key, mods & 1, mods & 2, mods & 4, ev, &effect)) return 0;
     if (effect == fwk::KeyEffect::ControlBreak) fwk::inbox.push_back(fwk::kBreak);
     fwk::inbox.insert(fwk::inbox.end(), ev.keys.begin(), ev.keys.end());
+    if (!ev.keys.empty() || effect == fwk::KeyEffect::ControlBreak) fwk_js_wake();
     return effect == fwk::KeyEffect::ToggleFullScreen ? 2 : 1;
 }
 
@@ -209,10 +225,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int fwk_web_pointer(int kind, int x, int y, int 
         fwk::inbox.back() == fwk::InputEvents::kPointerMark &&
         fwk::inbox_pointers.back().kind == P::Move) {
         fwk::inbox_pointers.back() = e;
+        fwk_js_wake();
         return 1;
     }
     fwk::inbox.push_back(fwk::InputEvents::kPointerMark);
     fwk::inbox_pointers.push_back(e);
+    fwk_js_wake();
     return 1;
 }
 
@@ -226,6 +244,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void fwk_web_upload(const char* name, const uint
     u.size = size;
     if (size > 0 && size <= fwk::kUploadLimit) u.data.assign(data, data + size);
     fwk::uploads.push_back(std::move(u));
+    fwk_js_wake();
 }
 
 // The name an upload called given is stored under (n = 0), or its n-th other

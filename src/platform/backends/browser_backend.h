@@ -1,8 +1,9 @@
 // Browser backend: WebAssembly built with emscripten and Asyncify. The page
 // (web/page.js) owns a 640 x 350 canvas scaled by CSS; this backend paints
 // the visible page into it, takes the keys the page hands over, sounds the
-// page's square-wave oscillator and waits by yielding to the browser, so the
-// program keeps its blocking loops.
+// page's square wave and waits by yielding to the browser, so the program
+// keeps its blocking loops. A wait for a key yields until the key comes: a
+// page whose program waits at a menu does no work at all.
 //
 // Implements (see backend.h):
 //   [x] open()        the canvas is there once the page has started us
@@ -12,11 +13,17 @@
 //   [x] poll_input()  the keys and pointer events queued by the page's
 //                     handlers since the last poll, in the order they came
 //                     (key codes from the shared key map)
-//   [x] wait_input()  yields to the browser for up to max_ms, then polls
-//   [x] tone()        the page's oscillator; silent until the first key press
+//   [x] wait_input()  yields to the browser until the page hands over a key,
+//                     a pointer event or a file, or max_ms have passed on
+//                     the clock below (kUntilInput: no time limit, no timer)
+//   [x] wait_slice_ms() kUntilInput: a key read with nothing else to do
+//                     waits for the input alone, so an idle page does no work
+//   [x] tone()        the page's speaker; silent until the first key press
 //                     or touch lets the browser start audio
-//   [x] now_ms()      the browser's monotonic clock
-//   [x] sleep_ms()    yields to the browser for that long
+//   [x] now_ms()      the page's clock: the browser's monotonic clock, which
+//                     stands still while the tab is hidden (a slide pauses
+//                     there and goes on at its pace when it is shown again)
+//   [x] sleep_ms()    yields to the browser for that long on that clock
 //   [x] blocking_read() tells the page (which counts the program's key
 //                     waits, so that tests know when a key has been taken)
 //   [x] show_hint()   the line under the canvas (#hint)
@@ -60,6 +67,7 @@ class BrowserBackend : public Backend {
     void blocking_read() override;
     void poll_input(InputEvents& events) override;
     void wait_input(InputEvents& events, int max_ms) override;
+    int wait_slice_ms(int) const override { return kUntilInput; }
     void tone(int hz) override;
     uint64_t now_ms() override;
     void sleep_ms(int ms) override;

@@ -47,6 +47,7 @@ class CaptureBackend : public Backend {
     void blocking_read() override;
     void poll_input(InputEvents& events) override;
     void wait_input(InputEvents& events, int max_ms) override;
+    int wait_slice_ms(int frame_ms) const override { return inner_->wait_slice_ms(frame_ms); }
     void tone(int hz) override { inner_->tone(hz); }
     uint64_t now_ms() override { return inner_->now_ms(); }
     void sleep_ms(int ms) override { inner_->sleep_ms(ms); }

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -80,15 +81,25 @@ fwk::Backend* active_backend() {
     return graphics_started() ? graphics_backend() : nullptr;
 }
 
-void present(bool force) {
+// Shows the visible page, at most once per display frame unless forced;
+// true when it was shown.
+bool present(bool force) {
     fwk::Backend* b = active_backend();
-    if (!b) return;
+    if (!b) return false;
     const uint64_t now = b->now_ms();
     if (force || !presented_once || now - last_present >= kFrameMs) {
         b->present(page_pixels(getvisualpage()));
         last_present = now;
         presented_once = true;
+        return true;
     }
+    return false;
+}
+
+// One wait of the backend's may be longer than a display frame (see
+// Backend::wait_slice_ms).
+bool waits_long(int slice) {
+    return slice < 0 || slice > kFrameMs;
 }
 
 void run_break() {
@@ -302,7 +313,11 @@ int getch() {
             return c;
         }
         if (scripted_only()) script_ended();
-        graphics_backend()->wait_input(events, kFrameMs);
+        fwk::Backend* b = graphics_backend();
+        const int slice = b->wait_slice_ms(kFrameMs);
+        // What a pointer event drew is shown before a wait that may be long.
+        if (waits_long(slice)) present(true);
+        b->wait_input(events, slice);
         present(false);
     }
 }
@@ -375,16 +390,26 @@ void delay(unsigned milliseconds) {
     fwk::Backend* b = graphics_backend();
     if (!b) return;
     service_events();
-    present(false);
+    bool shown = present(false);
     if (b->scripted_only() || !graphics_started()) {
         b->sleep_ms(static_cast<int>(milliseconds));
         return;
     }
+    const int slice = b->wait_slice_ms(kFrameMs);
     const uint64_t end = b->now_ms() + milliseconds;
     for (uint64_t now = b->now_ms(); now < end; now = b->now_ms()) {
-        b->wait_input(events, static_cast<int>(std::min<uint64_t>(end - now, kFrameMs)));
+        uint64_t wait = end - now;
+        if (slice >= 0) wait = std::min<uint64_t>(wait, slice);
+        // Waits longer than a frame: nothing draws during a delay, so once
+        // the page drawn before it has been shown (a frame after the last
+        // one), the rest of the delay is one wait.
+        if (waits_long(slice) && !shown) {
+            const uint64_t due = last_present + kFrameMs;
+            wait = std::min<uint64_t>(wait, due > now ? due - now : 1);
+        }
+        b->wait_input(events, static_cast<int>(wait));
         service_events();
-        present(false);
+        if (present(false)) shown = true;
     }
 }
 
