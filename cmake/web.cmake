@@ -2,7 +2,8 @@
 #   emcmake cmake -S . -B build-web && cmake --build build-web
 # makes build-web/ a static site: index.html and page.js (the page, ours),
 # faltwerk.js and faltwerk.wasm (the program), examples/, fwk.doc and
-# guide.html (the same guide as a page).
+# guide.html (the same guide as a page); the app's manifest and icons, its
+# service worker sw.js, and .gz and .br copies of the files that compress.
 
 # Every browser that runs Faltwerk has WebAssembly's bulk memory operations
 # (memset and memcpy as one instruction, not a loop) and conversions from
@@ -37,6 +38,10 @@ target_link_options(faltwerk PRIVATE
   -sASYNCIFY_IMPORTS=fwk_js_sleep
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${FWK_LIBRARY_FUNCS}"
   -sEXIT_RUNTIME=1
+  # The page creates the program (createFaltwerk) at each start, from the
+  # WebAssembly module it compiled once: "Start again" needs no network.
+  -sMODULARIZE=1
+  -sEXPORT_NAME=createFaltwerk
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1
@@ -65,3 +70,14 @@ string(REPLACE ">" "&gt;" FWK_GUIDE "${FWK_GUIDE}")
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/guide.html
   "<!doctype html>\n<html lang=\"en\">\n<meta charset=\"utf-8\">\n<title>Faltwerk: the user guide</title>\n<pre>${FWK_GUIDE}</pre>\n</html>\n")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS docs/fwk.doc)
+
+# ---- offline and small downloads (web/finish_site.mjs): once everything
+# above is in the site, the icons, the service worker with the build's hash,
+# and the compressed copies. It runs at every build and rewrites only what
+# changed.
+configure_file(web/manifest.webmanifest ${CMAKE_CURRENT_BINARY_DIR}/manifest.webmanifest COPYONLY)
+find_program(FWK_SITE_NODE NAMES node nodejs REQUIRED)
+add_custom_target(site ALL
+  COMMAND ${FWK_SITE_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/finish_site.mjs ${CMAKE_CURRENT_BINARY_DIR}
+  DEPENDS faltwerk ${CMAKE_CURRENT_SOURCE_DIR}/web/finish_site.mjs ${CMAKE_CURRENT_SOURCE_DIR}/web/sw.js
+  VERBATIM)

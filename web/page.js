@@ -693,6 +693,17 @@
       ctrl = false;
     }
     const mods = (ctrl ? 1 : 0) | (event.altKey ? 2 : 0) | (event.metaKey ? 4 : 0);
+    // The examples are not all in yet: the key waits for them.
+    const later = () => {
+      if (!running) return;
+      Module.stringToUTF8(key, keyBuffer, 64);
+      if (Module._fwk_web_key(keyBuffer, mods) === 2) toggleFullScreen();
+    };
+    if (holdInput(later)) {
+      event.preventDefault();
+      event.stopPropagation();
+      return;
+    }
     Module.stringToUTF8(key, keyBuffer, 64);
     const taken = Module._fwk_web_key(keyBuffer, mods);
     if (taken) {
@@ -770,6 +781,7 @@
 
   function sendPointer(kind, point, button = 0, steps = 0) {
     if (!running || !point) return;
+    if (holdInput(() => sendPointer(kind, point, button, steps))) return;
     if (!Module._fwk_web_pointer(kind, point.x, point.y, button, steps)) return;
     state.pointer.push({ kind: POINTER_NAMES[kind], x: point.x, y: point.y, button, steps });
     if (state.pointer.length > 64) state.pointer.shift();
@@ -1339,27 +1351,124 @@
     Module.addRunDependency('faltwerk-folder');
     // Whatever becomes of the storage, the program starts.
     const filled = moveOldFiles().catch(() => {}).then(fillFolder).catch(() => []);
-    Promise.all([fetchExamples(), filled]).then(([examples]) => {
-      // The examples are the site's: fresh at every start.
-      try {
-        FS.mkdir(FOLDER + '/examples');
-      } catch (e) {
-        // a file of the student's may not take this name; the examples are then missing
-      }
-      for (const [name, data] of examples) FS.writeFile(FOLDER + '/examples/' + name, data);
+    // The examples the command line needs come before the start, the
+    // others after the first frame (see the examples below).
+    Promise.all([putExamples(Module, examplesAtStart(Module.arguments || [])), filled]).then(() => {
       Module.removeRunDependency('faltwerk-folder');
     });
   }
 
+  // ---- offline: the examples, each fetched when first needed
+  //
+  // The examples are the site's, fetched once per load of the page (and
+  // kept for "Start again"). Only those the command line names are needed
+  // before the program starts (all of them when it has a key script, which
+  // may read any); the others are fetched once the first frame is on the
+  // screen. Until they are in the folder, the student's keys and pointer
+  // wait for them (in order), so a read of an example always finds it.
   const exampleNames = (document.body.dataset.examples || '').split(' ').filter(Boolean);
-  const examplesRequested = exampleNames.map((name) =>
-    fetch('examples/' + name)
-      .then((r) => (r.ok ? r.arrayBuffer() : null))
-      .then((b) => (b ? [name, new Uint8Array(b)] : null))
-      .catch(() => null));
+  const exampleData = new Map();  // name -> a promise of its bytes (null: not there)
+  let heldInput = null;  // while the examples come: the input held back, as functions to call
+  let inputSeen = false;  // the student has pressed a key or used the pointer in this page
 
-  function fetchExamples() {
-    return Promise.all(examplesRequested).then((all) => all.filter(Boolean));
+  function fetchExample(name) {
+    let data = exampleData.get(name);
+    if (!data) {
+      data = fetch('examples/' + name)
+        .then((r) => (r.ok ? r.arrayBuffer() : null))
+        .then((b) => (b ? new Uint8Array(b) : null), () => null);
+      exampleData.set(name, data);
+      // One that did not come is asked for again at the next start.
+      data.then((bytes) => {
+        if (!bytes) exampleData.delete(name);
+      });
+    }
+    return data;
+  }
+
+  function examplesAtStart(args) {
+    if (args.some((a) => a === '--keys' || a === '--keys-file')) return exampleNames;
+    const bare = (a) => a.replace(/\.fwk$/i, '');
+    return exampleNames.filter((name) => args.some((a) => ('/' + bare(a)).endsWith('/examples/' + bare(name))));
+  }
+
+  // Writes examples into the folder of a program instance.
+  function putExamples(instance, names) {
+    return Promise.all(names.map(fetchExample)).then((all) => {
+      const FS = instance.FS;
+      try {
+        FS.mkdir(FOLDER + '/examples');
+      } catch (e) {
+        // there already, or a file of the student's has taken the name (the examples are then missing)
+      }
+      names.forEach((name, i) => {
+        try {
+          if (all[i]) FS.writeFile(FOLDER + '/examples/' + name, all[i]);
+        } catch (e) {
+          // as above
+        }
+      });
+    });
+  }
+
+  function fetchOtherExamples() {
+    const instance = Module;
+    const first = examplesAtStart(instance.arguments || []);
+    const rest = exampleNames.filter((name) => !first.includes(name));
+    if (!rest.length) return;
+    heldInput = [];
+    putExamples(instance, rest).then(() => {
+      if (instance !== Module) return;  // the program was started again meanwhile
+      const held = heldInput || [];
+      heldInput = null;
+      for (const send of held) send();
+      listFiles();
+    });
+  }
+
+  // Takes the student's input: true when send is held back until the
+  // examples are in.
+  function holdInput(send) {
+    inputSeen = true;
+    if (!heldInput) return false;
+    heldInput.push(send);
+    return true;
+  }
+
+  // ---- offline and installing: the service worker (sw.js, written by
+  // web/finish_site.mjs) keeps this build's files, so the page starts
+  // without the network once visited, and can be installed as an app. It is
+  // registered after the first frame, so its downloads never delay a start.
+  // A new build's worker waits while pages of the old build are open; when
+  // this page is the only one and the student has not done anything yet, it
+  // may take over at once, and the page loads again, all from the new build.
+  let workerRegistered = false;
+
+  function registerWorker() {
+    if (workerRegistered || !('serviceWorker' in navigator) || !window.isSecureContext) return;
+    workerRegistered = true;
+    const container = navigator.serviceWorker;
+    const hadWorker = !!container.controller;
+    container.addEventListener('controllerchange', () => {
+      if (hadWorker && !inputSeen) location.reload();
+    });
+    container.register('sw.js').then((registration) => {
+      const offer = () => {
+        if (registration.waiting && hadWorker && !inputSeen) registration.waiting.postMessage('take-over-if-alone');
+      };
+      offer();
+      registration.addEventListener('updatefound', () => {
+        const worker = registration.installing;
+        if (worker) worker.addEventListener('statechange', offer);
+      });
+    }, () => {
+      // no offline copy: the page works as it did
+    });
+  }
+
+  function firstFrameShown() {
+    fetchOtherExamples();
+    registerWorker();
   }
 
   function ended(status, why) {
@@ -1425,7 +1534,10 @@
           imageWords[i] = palette[heap8[pixels + i] & 15];
         }
         context.putImageData(image, 0, 0, 0, top, WIDTH, bottom - top + 1);
-        if (state.firstFrame === null) state.firstFrame = performance.now();
+        if (state.firstFrame === null) {
+          state.firstFrame = performance.now();
+          firstFrameShown();
+        }
       },
       tone(hz) {
         wantedHz = hz;
@@ -1483,7 +1595,93 @@
       ended(null, String(what));
     },
   });
-  window.Module = programConfig();
+
+  // ---- offline: creating the program, and creating it again
+  //
+  // faltwerk.js defines createFaltwerk(config), which makes an instance of
+  // the program from a config (programConfig(), with the command line of
+  // startArguments()): the config becomes that instance's Module object, and
+  // Module (window.Module) always names the instance of the present run.
+  // The WebAssembly module is downloaded and compiled once, as soon as this
+  // file runs (while faltwerk.js loads), and kept: "Start again" makes a
+  // fresh instance from it, with no network and no reload.
+  let compiled = null;  // a promise of the compiled WebAssembly.Module
+
+  function compiledProgram() {
+    if (!compiled) {
+      compiled = fetch('faltwerk.wasm').then((response) => {
+        if (!response.ok) throw new Error('faltwerk.wasm: ' + response.status);
+        // A server that sends another type than application/wasm rules out
+        // compiling while it downloads.
+        return WebAssembly.compileStreaming(response.clone())
+          .catch(() => response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
+      });
+      compiled.catch(() => {
+        compiled = null;  // asked for again at the next start
+      });
+    }
+    return compiled;
+  }
+  compiledProgram();
+
+  function newProgram() {
+    const config = programConfig();
+    config.instantiateWasm = (imports, receive) => {
+      compiledProgram()
+        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => [instance, module]))
+        .then(([instance, module]) => receive(instance, module),
+          (e) => ended(null, 'the program could not be loaded (' + e.message + ')'));
+      return {};
+    };
+    return config;
+  }
+
+  function startProgram() {
+    if (typeof createFaltwerk !== 'function') {
+      ended(null, 'faltwerk.js could not be loaded');
+      return;
+    }
+    createFaltwerk(Module).catch(() => {
+      // said by onAbort
+    });
+  }
+
+  // The page's part of a run, as it was before the first start.
+  function resetRun() {
+    running = false;
+    keyBuffer = 0;
+    heldInput = null;
+    Object.assign(state, {
+      started: null, firstFrame: null, ended: null, status: null, output: [], keyWaits: 0, hint: '',
+      tones: [], pointer: [], starts: state.starts + 1,
+    });
+    // The new instance's folder starts empty: every kept file goes in again.
+    writtenAt.clear();
+    lastSaved = null;
+    if (touch) clearTimeout(touch.timer);
+    touch = held = pointerAt = null;
+    wheelRest = 0;
+    wantedHz = 0;
+    applyTone();
+    $('hint').textContent = '';
+    $('output').textContent = '';
+    $('ended').classList.remove('shown');
+    say('Starting Faltwerk again\u2026');
+    canvas.focus();
+  }
+
+  function startAgain() {
+    if (running || state.ended === null) return;
+    resetRun();
+    window.Module = newProgram();
+    startProgram();
+  }
+
+  state.starts = 1;  // how often the program has been started in this page
+  window.Module = newProgram();
+  // faltwerk.js comes after this file.
+  if (typeof createFaltwerk === 'function') startProgram();
+  else document.addEventListener('DOMContentLoaded', startProgram, { once: true });
 
   document.addEventListener('keydown', onKeyDown, true);
   $('fullscreen').addEventListener('click', toggleFullScreen);
@@ -1504,7 +1702,7 @@
     download();
     canvas.focus();
   });
-  $('restart').addEventListener('click', () => location.reload());
+  $('restart').addEventListener('click', startAgain);
   $('copy-link').addEventListener('click', () => {
     copyLink().finally(() => {
       if (running) canvas.focus({ preventScroll: true });

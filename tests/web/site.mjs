@@ -9,11 +9,25 @@ import puppeteer from 'puppeteer-core';
 const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.png': 'image/png', '.fwk': 'text/plain', '.doc': 'text/plain',
+  '.webmanifest': 'application/manifest+json',
 };
 
+// The precompressed copies that `make web` writes (FILE.br, FILE.gz), as a server
+// with brotli_static and gzip_static sends them: the best one the request
+// accepts, with Content-Encoding; the file itself otherwise.
+function encoded(file, accept) {
+  const accepted = new Set((accept || '').split(',').map((part) => part.trim().split(/\s*;\s*/))
+    .filter(([, q]) => !q || !/^q=0(\.0*)?$/.test(q)).map(([coding]) => coding));
+  for (const [coding, ext] of [['br', '.br'], ['gzip', '.gz']]) {
+    if (accepted.has(coding) && fs.existsSync(file + ext)) return { coding, file: file + ext };
+  }
+  return { coding: null, file };
+}
+
 // Serves root on 127.0.0.1 at a free port; extra maps a path prefix such
-// as '/__expected/' to another folder. Resolves to { origin, close }.
-export async function serveSite(root, extra = {}) {
+// as '/__expected/' to another folder; compressed: false sends every file
+// as it is. Resolves to { origin, close }.
+export async function serveSite(root, extra = {}, { compressed = true } = {}) {
   const server = http.createServer((req, res) => {
     const url = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
     let base = root;
@@ -27,8 +41,12 @@ export async function serveSite(root, extra = {}) {
       res.end();
       return;
     }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
+    const sent = encoded(file, compressed ? req.headers['accept-encoding'] : '');
+    const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' };
+    if (compressed) headers.Vary = 'Accept-Encoding';
+    if (sent.coding) headers['Content-Encoding'] = sent.coding;
+    res.writeHead(200, headers);
+    fs.createReadStream(sent.file).pipe(res);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return { origin: `http://127.0.0.1:${server.address().port}`, close: () => server.close() };
