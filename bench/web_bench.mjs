@@ -1,12 +1,17 @@
 // Faltwerk in headless Chromium, measured: the download (faltwerk.js and
 // faltwerk.wasm, gzipped), the first frame after navigation (median of
-// [runs] cold starts), whole headless-mode runs in WebAssembly against the
+// [runs] cold starts, served with and without the precompressed files, on
+// the loopback and on an emulated Fast 3G link; and warm, a second visit
+// served by the service worker), the bytes that came before the first
+// frame, whole headless-mode runs in WebAssembly against the
 // native binary (medians of [runs]; the time of a run that only computes is
 // its CPU time), the pace of a Novice slide in the page, and the CPU the
 // tab costs while the program waits at its main menu.
 // Usage: node bench/web_bench.mjs build-web build/faltwerk [runs]
 // (needs tests/web/node_modules: make web). FWK_ONLY_IDLE=1 measures only
 // the idle tab; FWK_IDLE_SECONDS sets how long each measurement lasts (10).
+// FWK_LOAD_ONLY=1 measures the loading alone, FWK_SKIP_PACE=1 all but the
+// slide's pace.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -30,10 +35,11 @@ console.log(`download: ${(total / 1024).toFixed(1)} KB gzipped`);
 const server = await serveSite(site);
 const browser = await launchChromium();
 
-async function page(query) {
+async function page(query, origin = server.origin, prepare) {
   const ctx = await browser.createBrowserContext();  // a cold cache each time
   const p = await ctx.newPage();
-  await p.goto(`${server.origin}/index.html${query}`);
+  if (prepare) await prepare(p);
+  await p.goto(`${origin}/index.html${query}`);
   return { ctx, p };
 }
 
@@ -129,15 +135,68 @@ if (process.env.FWK_ONLY_IDLE) {
   process.exit(0);
 }
 
-const firstFrames = [];
-for (let i = 0; i < runs; i++) {
-  const { ctx, p } = await page('');
-  await p.waitForFunction(() => window.faltwerk.firstFrame !== null, { polling: 10 });
-  firstFrames.push(await p.evaluate(() => window.faltwerk.firstFrame));
-  await ctx.close();
+// What came before the first frame, as the page's Resource Timing saw it:
+// milliseconds after navigation, bytes on the wire (bodies as sent, maybe
+// compressed) and their names.
+const beforeFirstFrame = () => {
+  const at = window.faltwerk.firstFrame;
+  const all = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
+    .filter((e) => e.responseEnd <= at);
+  return { at, bytes: all.reduce((n, e) => n + e.encodedBodySize, 0),
+    names: all.map((e) => e.name.replace(/^.*\//, '')) };
+};
+
+// Cold starts: the default page (examples/pulse_and_exponential.fwk).
+// Fast 3G as DevTools once defined it, here: 1.6 Mbps down, 750 Kbps up,
+// 150 ms round trip per request.
+const FAST_3G = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
+const plain = await serveSite(site, {}, { compressed: false });
+async function coldStarts(what, origin, network) {
+  const frames = [];
+  let seen = null;
+  for (let i = 0; i < runs; i++) {
+    const { ctx, p } = await page('', origin, network && (async (p) => {
+      const cdp = await p.createCDPSession();
+      await cdp.send('Network.enable');
+      await cdp.send('Network.emulateNetworkConditions', network);
+    }));
+    await p.waitForFunction(() => window.faltwerk.firstFrame !== null, { polling: 10, timeout: 60000 });
+    seen = await p.evaluate(beforeFirstFrame);
+    frames.push(seen.at);
+    await ctx.close();
+  }
+  console.log(`first frame after navigation, cold, ${what}: median ${median(frames).toFixed(0)} ms ` +
+    `(${frames.map((t) => t.toFixed(0)).join(', ')}); before it ${(seen.bytes / 1024).toFixed(1)} KB: ` +
+    seen.names.join(' '));
 }
-console.log(`first frame after navigation: median ${median(firstFrames).toFixed(0)} ms ` +
-  `(${firstFrames.map((t) => t.toFixed(0)).join(', ')})`);
+await coldStarts('served compressed', server.origin);
+await coldStarts('served as they are', plain.origin);
+await coldStarts('compressed, Fast 3G', server.origin, FAST_3G);
+plain.close();
+
+// Warm: the second visit in one profile, once the service worker keeps the
+// site (each run a fresh profile, visited once before).
+{
+  const frames = [];
+  for (let i = 0; i < runs; i++) {
+    const { ctx, p } = await page('');
+    await p.waitForFunction(() => window.faltwerk.firstFrame !== null, { polling: 10 });
+    await p.evaluate(() => navigator.serviceWorker.ready);
+    const again = await ctx.newPage();
+    await p.close();
+    await again.goto(`${server.origin}/index.html`);
+    await again.waitForFunction(() => window.faltwerk.firstFrame !== null, { polling: 10 });
+    frames.push(await again.evaluate(() => window.faltwerk.firstFrame));
+    await ctx.close();
+  }
+  console.log(`first frame after navigation, warm (second visit, from the service worker): median ` +
+    `${median(frames).toFixed(0)} ms (${frames.map((t) => t.toFixed(0)).join(', ')})`);
+}
+if (process.env.FWK_LOAD_ONLY) {  // the loading alone
+  await browser.close();
+  server.close();
+  process.exit(0);
+}
 
 // Whole headless runs (a virtual clock: no waiting): the define menu's seven
 // shapes, the information screen and N Novice convolutions with their

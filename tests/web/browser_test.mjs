@@ -20,6 +20,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 
 import { launchChromium, serveSite } from './site.mjs';
 
@@ -156,7 +157,10 @@ function golden(name) {
 let nativeRuns = 0;
 function nativeScreen(keys, args, files = {}) {
   const dir = fs.mkdtempSync(path.join(work, 'native-'));
-  for (const [name, data] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), data);
+  for (const [name, data] of Object.entries(files)) {
+    fs.mkdirSync(path.dirname(path.join(dir, name)), { recursive: true });
+    fs.writeFileSync(path.join(dir, name), data);
+  }
   try {
     execFileSync(nativeBinary, ['--headless', '--snap', 'snaps', '--keys', keys, ...args],
       { cwd: dir, stdio: 'pipe' });
@@ -1539,6 +1543,169 @@ const tests = {
     // this one (tabs switched), which on a busy machine now and then holds
     // the page up long enough for a step to be let go.
     check(ratio > 0.97 && ratio < 1.3, 'it took its time, the hidden time left out');
+    await ctx.close();
+  },
+
+  // ---- offline, installing, small downloads
+
+  async 'Start again starts a new run without the network, with the folder as it was'() {
+    const ctx = await context();
+    const page = await start(ctx, []);
+    await sendUpload(page, 'kept.fwk', fs.readFileSync(path.join(examplesDir, 'sinc.fwk')));
+    check((await uploadSaid(page) || '').startsWith('Stored as kept.fwk'), 'a file is stored in the first run');
+    await sleep(300);  // the browser's storage is written in the background
+    await type(page, [' ', 'q']);
+    await page.keyboard.type('q');
+    await waitFor(page, () => window.faltwerk.ended !== null, 'the end');
+    const first = await page.evaluate(() => window.Module);
+    await page.setOfflineMode(true);
+    await page.click('#restart');
+    await waitFor(page, () => window.faltwerk.keyWaits > 0, 'the second run\'s first key wait');
+    await page.setOfflineMode(false);  // for the picture to compare with
+    await expectScreen(page, golden('information.png'), 'started again offline');
+    const run = await page.evaluate((first) => ({
+      starts: window.faltwerk.starts,
+      fresh: window.faltwerk.ended === null && window.faltwerk.status === null && window.faltwerk.started !== null &&
+        window.faltwerk.firstFrame >= window.faltwerk.started && window.faltwerk.output.length === 0,
+      shown: document.getElementById('ended').classList.contains('shown'),
+      focused: document.activeElement === document.getElementById('screen'),
+      newInstance: window.Module !== first && typeof window.Module._fwk_web_key === 'function',
+    }), first);
+    check(run.starts === 2 && run.fresh && !run.shown && run.focused && run.newInstance,
+      `a new instance runs, the page's state is the new run's, the screen has the keyboard (${JSON.stringify(run)})`);
+    check((await folderFile(page, 'kept.fwk')) !== null, 'the stored file is in the new run\'s folder');
+    await type(page, [' ']);
+    await expectScreen(page, golden('main_menu.png'), 'a key in the new run');
+    const examples = await page.evaluate(() => Module.FS.readdir('/faltwerk/examples').length - 2);
+    check(examples === fs.readdirSync(examplesDir).filter((f) => f.endsWith('.fwk')).length,
+      `every example is in the new run's folder, offline (${examples})`);
+    await ctx.close();
+  },
+
+  async 'once visited, the site starts offline and can be installed'() {
+    // Installing needs a profile that is not incognito: the browser's own.
+    const page = await browser.defaultBrowserContext().newPage();
+    await page.goto(`${origin}/index.html`);
+    await waitFor(page, () => window.faltwerk.keyWaits > 0, 'the first key wait');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await page.createCDPSession();
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    check(installabilityErrors.length === 0, `the site can be installed (${JSON.stringify(installabilityErrors)})`);
+    const icons = ['icon-192.png', 'icon-512.png'].map((f) => {
+      const png = fs.readFileSync(path.join(site, f));
+      return `${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`;
+    });
+    check(icons.join(' ') === '192x192 512x512', `its icons are 192 and 512 pixels square (${icons})`);
+    await page.setOfflineMode(true);
+    await page.goto(`${origin}/index.html?a=-md&a=examples/pulse_and_exponential.fwk`);
+    await waitFor(page, () => window.faltwerk.keyWaits > 0, 'the first key wait offline');
+    check(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'offline, the service worker serves the page');
+    await page.setOfflineMode(false);
+    await expectScreen(page, nativeScreen('', ['-md', path.join(examplesDir, 'pulse_and_exponential.fwk')]).name,
+      'started offline with an example');
+    await page.close();
+  },
+
+  async 'a new build replaces the old one and its cache; a site between two builds is not taken'() {
+    // A copy of the site, rebuilt: a changed guide, the worker written again.
+    const copy = fs.mkdtempSync(path.join(work, 'site-'));
+    fs.cpSync(site, copy, { recursive: true });
+    const finish = () => execFileSync(process.execPath,
+      [path.join(path.dirname(new URL(import.meta.url).pathname), '../../web/finish_site.mjs'), copy],
+      { encoding: 'utf8' }).match(/build (\w+)/)[1];
+    const served = await serveSite(copy);
+    const ctx = await context();
+    const page = await ctx.newPage();
+    page.on('pageerror', (e) => console.log(`  page error: ${e.message}`));
+    await page.goto(`${served.origin}/index.html?a=`);
+    await waitFor(page, () => window.faltwerk.keyWaits > 0, 'the first key wait');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    // The builds whose caches this origin holds.
+    const builds = () => page.evaluate(async () => (await caches.keys()).map((k) => k.split(' ').pop()).join(' '));
+    const guide = () => page.evaluate(async () => (await (await fetch('guide.html')).text()).includes('rebuilt'));
+    const old = await builds();
+    fs.appendFileSync(path.join(copy, 'guide.html'), '<!-- rebuilt -->\n');
+    const build = finish();
+    check(build !== old, `the rebuilt site has another build (${old}, then ${build})`);
+    // The page loads again: the new build takes over (this is the only
+    // page, and untouched), and the page loads once more, from it.
+    let loads = 0;
+    page.on('load', () => loads++);
+    await page.reload();
+    for (let i = 0; i < 300 && loads < 2; i++) await sleep(50);
+    await waitFor(page, () => window.faltwerk.keyWaits > 0, 'the first key wait of the new build');
+    check(loads === 2 && (await builds()) === build && (await guide()),
+      `the page loaded again from the new build, whose cache alone is left (${loads} loads; ${await builds()})`);
+    // A server caught between two builds: the worker says one build, a file is of another.
+    fs.appendFileSync(path.join(copy, 'guide.html'), '<!-- again -->\n');
+    finish();
+    fs.appendFileSync(path.join(copy, 'page.js'), '// half-way\n');
+    for (const ext of ['.gz', '.br']) fs.rmSync(path.join(copy, 'page.js' + ext));
+    const registration = await page.evaluate(async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      try {
+        await r.update();
+      } catch (e) {
+        // an install that fails may reject the update
+      }
+      for (let i = 0; i < 100 && r.installing; i++) await new Promise((done) => setTimeout(done, 50));
+      return { waiting: !!r.waiting };
+    });
+    check(!registration.waiting && (await builds()) === build,
+      `a site between two builds is not installed; the last good build stays (${await builds()})`);
+    await ctx.close();
+    served.close();
+  },
+
+  async 'the compressed copies hold the files; the server sends them'() {
+    const copies = fs.readdirSync(site).filter((f) => /\.(gz|br)$/.test(f));
+    const wrong = copies.filter((f) => {
+      const packed = fs.readFileSync(path.join(site, f));
+      const unpacked = f.endsWith('.gz') ? zlib.gunzipSync(packed) : zlib.brotliDecompressSync(packed);
+      return !unpacked.equals(fs.readFileSync(path.join(site, f.slice(0, -3))));
+    });
+    const needed = ['index.html', 'page.js', 'faltwerk.js', 'faltwerk.wasm', 'sw.js', 'guide.html']
+      .flatMap((f) => [f + '.gz', f + '.br']).filter((f) => !copies.includes(f));
+    check(wrong.length === 0 && needed.length === 0,
+      `every .gz and .br copy decompresses to its file (${copies.length} copies; wrong: ${wrong}; missing: ${needed})`);
+    const ctx = await context();
+    const page = await start(ctx, []);
+    const wasm = await page.evaluate(() => performance.getEntriesByType('resource').filter((e) => e.name.endsWith('/faltwerk.wasm'))
+      .map((e) => [e.encodedBodySize, e.decodedBodySize])[0]);
+    const br = fs.statSync(path.join(site, 'faltwerk.wasm.br')).size;
+    check(wasm && wasm[0] === br && wasm[1] === fs.statSync(path.join(site, 'faltwerk.wasm')).size,
+      `the browser got faltwerk.wasm as brotli and unpacked it (${wasm})`);
+    await ctx.close();
+  },
+
+  async 'the examples the command line does not name come after the first frame, and read at once'() {
+    const ctx = await context();
+    const page = await ctx.newPage();
+    page.on('pageerror', (e) => console.log(`  page error: ${e.message}`));
+    // sinc.fwk comes late: a key that reads it has to wait for it.
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (request.url().endsWith('/examples/sinc.fwk')) setTimeout(() => request.continue(), 1500);
+      else request.continue();
+    });
+    await page.goto(`${origin}/index.html?a=-md&a=examples/pulse_and_exponential.fwk`);
+    await waitFor(page, () => window.faltwerk.keyWaits > 0, 'the first key wait');
+    await type(page, ['f']);
+    const typed = Date.now();
+    await type(page, ['1', ...'examples/sinc.fwk'], { settle: false });
+    await type(page, ['Enter']);
+    const native = nativeScreen('f1examples/sinc.fwk<enter>', ['-md', 'examples/pulse_and_exponential.fwk'],
+      Object.fromEntries(['pulse_and_exponential.fwk', 'sinc.fwk'].map((f) =>
+        ['examples/' + f, fs.readFileSync(path.join(examplesDir, f))])));
+    await expectScreen(page, native.name, 'reading examples/sinc.fwk typed before it came');
+    check(Date.now() - typed >= 1000, 'the keys did wait for it');
+    const fetched = await page.evaluate(() => performance.getEntriesByType('resource')
+      .filter((e) => e.name.includes('/examples/'))
+      .map((e) => [e.name.replace(/^.*\//, ''), e.startTime >= window.faltwerk.firstFrame]));
+    const early = fetched.filter(([, after]) => !after).map(([name]) => name);
+    const all = fs.readdirSync(examplesDir).filter((f) => f.endsWith('.fwk')).length;
+    check(early.join() === 'pulse_and_exponential.fwk' && fetched.length === all,
+      `before the first frame only the example named was fetched (${early}; ${fetched.length} in all)`);
     await ctx.close();
   },
 };
