@@ -75,7 +75,9 @@ fuzz:
 	$(FUZZ_BUILD)/fuzz/keyscript_fuzz -max_total_time=$(KEYS_FUZZ_SECONDS) -print_final_stats=1 \
 	  -artifact_prefix=$(FUZZ_BUILD)/keys- $(FUZZ_BUILD)/keys-corpus
 
-# The browser version as a static site in $(WEB_BUILD)/ (see README).
+# The browser version as a static site in $(WEB_BUILD)/ (see README), with
+# its service worker, app icons and .br and .gz copies (web/finish_site.mjs,
+# compressed by node's zlib: no brotli package needed).
 web: web-deps
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)

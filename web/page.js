@@ -1370,6 +1370,7 @@
   const exampleData = new Map();  // name -> a promise of its bytes (null: not there)
   let heldInput = null;  // while the examples come: the input held back, as functions to call
   let inputSeen = false;  // the student has pressed a key or used the pointer in this page
+  const HOLD_LIMIT_MS = 10000;
 
   function fetchExample(name) {
     let data = exampleData.get(name);
@@ -1417,13 +1418,18 @@
     const rest = exampleNames.filter((name) => !first.includes(name));
     if (!rest.length) return;
     heldInput = [];
-    putExamples(instance, rest).then(() => {
-      if (instance !== Module) return;  // the program was started again meanwhile
+    let released = false;
+    const release = () => {
+      if (released || instance !== Module) return;  // done, or the program was started again meanwhile
+      released = true;
       const held = heldInput || [];
       heldInput = null;
       for (const send of held) send();
       listFiles();
-    });
+    };
+    putExamples(instance, rest).then(release);
+    // A network that neither answers nor fails does not keep the keys for long.
+    setTimeout(release, HOLD_LIMIT_MS);
   }
 
   // Takes the student's input: true when send is held back until the
@@ -1626,6 +1632,10 @@
 
   function newProgram() {
     const config = programConfig();
+    // What the start needs besides the program comes meanwhile: the
+    // examples it names, and the store of the student's files opened.
+    for (const name of examplesAtStart(config.arguments)) fetchExample(name);
+    openDatabase();
     config.instantiateWasm = (imports, receive) => {
       compiledProgram()
         .then((module) => WebAssembly.instantiate(module, imports).then((instance) => [instance, module]))

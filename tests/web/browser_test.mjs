@@ -1690,15 +1690,15 @@ const tests = {
     });
     await page.goto(`${origin}/index.html?a=-md&a=examples/pulse_and_exponential.fwk`);
     await waitFor(page, () => window.faltwerk.keyWaits > 0, 'the first key wait');
+    const missing = await page.evaluate(() => !Module.FS.analyzePath('/faltwerk/examples/sinc.fwk').exists);
+    check(missing, 'sinc.fwk is not in the folder yet when the keys come');
     await type(page, ['f']);
-    const typed = Date.now();
     await type(page, ['1', ...'examples/sinc.fwk'], { settle: false });
     await type(page, ['Enter']);
     const native = nativeScreen('f1examples/sinc.fwk<enter>', ['-md', 'examples/pulse_and_exponential.fwk'],
       Object.fromEntries(['pulse_and_exponential.fwk', 'sinc.fwk'].map((f) =>
         ['examples/' + f, fs.readFileSync(path.join(examplesDir, f))])));
     await expectScreen(page, native.name, 'reading examples/sinc.fwk typed before it came');
-    check(Date.now() - typed >= 1000, 'the keys did wait for it');
     const fetched = await page.evaluate(() => performance.getEntriesByType('resource')
       .filter((e) => e.name.includes('/examples/'))
       .map((e) => [e.name.replace(/^.*\//, ''), e.startTime >= window.faltwerk.firstFrame]));
