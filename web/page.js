@@ -1682,6 +1682,11 @@
 
   function startAgain() {
     if (running || state.ended === null) return;
+    // Without faltwerk.js (it did not load) only a reload can start it.
+    if (typeof createFaltwerk !== 'function') {
+      location.reload();
+      return;
+    }
     resetRun();
     window.Module = newProgram();
     startProgram();
