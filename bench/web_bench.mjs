@@ -151,27 +151,30 @@ const beforeFirstFrame = () => {
 // 150 ms round trip per request.
 const FAST_3G = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
 const plain = await serveSite(site, {}, { compressed: false });
-async function coldStarts(what, origin, network) {
-  const frames = [];
-  let seen = null;
-  for (let i = 0; i < runs; i++) {
-    const { ctx, p } = await page('', origin, network && (async (p) => {
+const colds = [
+  { what: 'served compressed', origin: server.origin },
+  { what: 'served as they are', origin: plain.origin },
+  { what: 'compressed, Fast 3G', origin: server.origin, network: FAST_3G },
+];
+// In turns, so that the browser's own warming up weighs on none in particular.
+for (let i = 0; i < runs; i++) {
+  for (const cold of colds) {
+    const { ctx, p } = await page('', cold.origin, cold.network && (async (p) => {
       const cdp = await p.createCDPSession();
       await cdp.send('Network.enable');
-      await cdp.send('Network.emulateNetworkConditions', network);
+      await cdp.send('Network.emulateNetworkConditions', cold.network);
     }));
     await p.waitForFunction(() => window.faltwerk.firstFrame !== null, { polling: 10, timeout: 60000 });
-    seen = await p.evaluate(beforeFirstFrame);
-    frames.push(seen.at);
+    cold.seen = await p.evaluate(beforeFirstFrame);
+    (cold.frames ||= []).push(cold.seen.at);
     await ctx.close();
   }
+}
+for (const { what, frames, seen } of colds) {
   console.log(`first frame after navigation, cold, ${what}: median ${median(frames).toFixed(0)} ms ` +
     `(${frames.map((t) => t.toFixed(0)).join(', ')}); before it ${(seen.bytes / 1024).toFixed(1)} KB: ` +
     seen.names.join(' '));
 }
-await coldStarts('served compressed', server.origin);
-await coldStarts('served as they are', plain.origin);
-await coldStarts('compressed, Fast 3G', server.origin, FAST_3G);
 plain.close();
 
 // Warm: the second visit in one profile, once the service worker keeps the
