@@ -24,7 +24,9 @@ set_target_properties(faltwerk PROPERTIES SUFFIX ".js")
 # unwinds to the browser and comes back. Only the functions that can be on
 # the stack at such a wait need its instrumentation; the drawing and the
 # arithmetic below them are listed in asyncify_remove.txt and run at full
-# speed.
+# speed. So are the C library's formatting, scanning and writing, which never
+# wait (printing and writing a file return at once); that also makes the
+# download smaller.
 set(FWK_ASYNCIFY_REMOVE ${CMAKE_CURRENT_SOURCE_DIR}/web/asyncify_remove.txt)
 set(FWK_LIBRARY_FUNCS ${CMAKE_CURRENT_BINARY_DIR}/library_funcs.txt)
 file(WRITE ${FWK_LIBRARY_FUNCS} "$callUserCallback\n")
