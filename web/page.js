@@ -1663,8 +1663,11 @@
     heldInput = null;
     Object.assign(state, {
       started: null, firstFrame: null, ended: null, status: null, output: [], keyWaits: 0, hint: '',
-      tones: [], pointer: [], starts: state.starts + 1,
+      tones: [], pointer: [], resumes: 0, starts: state.starts + 1,
     });
+    // A wait the old run left (one that an abort cut short) ends with it.
+    if (sleeping) clearTimeout(sleeping.timer);
+    sleeping = null;
     // The new instance's folder starts empty: every kept file goes in again.
     writtenAt.clear();
     lastSaved = null;
