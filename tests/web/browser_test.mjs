@@ -1282,6 +1282,7 @@ const tests = {
     // A file of the student's with the link's own file name.
     await type(page, ['f']);
     await saveAs(page, 'functions.fwk');
+    await waitFor(page, () => Module.FS.analyzePath('/faltwerk/functions.fwk').exists, 'the saved file');
     const saved = await folderFile(page, 'functions.fwk');
     const made = await sessionOf(page);
     await page.click('#copy-link');
