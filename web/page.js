@@ -6,8 +6,8 @@
 //
 // The program reaches this file through Module.page (see
 // src/platform/backends/browser_backend.cpp); the page reaches the program
-// through its exports, _fwk_web_key, _fwk_web_pointer and _fwk_web_upload,
-// and through Module.FS.
+// through its exports, _fwk_web_key, _fwk_web_pointer, _fwk_web_press (the
+// key bar's keys) and _fwk_web_upload, and through Module.FS.
 //
 // What the program waits for. At every key read the program says what it
 // takes, for a page that offers buttons in place of a keyboard. The page

@@ -154,4 +154,46 @@ TEST(ScreenText, AnEntryAsItIsTyped) {
         for (const std::string& s : l) EXPECT_EQ(s.find('_'), std::string::npos) << s;
 }
 
+// A label that moves along its line (as a run's numbers do at every step)
+// replaces the one it is written over; strings beside it, or on the lines
+// above and below, stay. Far more strings than a page keeps leave the
+// newest ones.
+TEST(ScreenText, StringsWrittenOverAndManyStrings) {
+    fwk_test::start();
+    cleardevice();
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+    settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+    setcolor(15);
+    outtextxy(100, 50, "v = 0.1");
+    outtextxy(300, 50, "beside");
+    outtextxy(100, 40, "above");
+    outtextxy(100, 60, "below");
+    outtextxy(104, 50, "v = 0.2");
+    EXPECT_EQ(shown(), (Lines{"above", "v = 0.2", "below", "beside"})) << joined(shown());
+
+    // 600 numbers, each in a place of its own: a page keeps at most 256
+    // strings, the newest.
+    cleardevice();
+    for (int i = 0; i < 600; ++i) {
+        const std::string n = std::to_string(i);
+        outtextxy((i % 20) * 30, (i / 20) * 11, n.c_str());
+    }
+    std::vector<int> numbers;
+    for (const std::string& line : shown()) {
+        size_t at = 0;
+        while (at < line.size()) {
+            size_t used = 0;
+            numbers.push_back(std::stoi(line.substr(at), &used));
+            at += used;
+            while (at < line.size() && line[at] == ' ') ++at;
+        }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    ASSERT_GE(numbers.size(), 192u);
+    EXPECT_LE(numbers.size(), 256u);
+    EXPECT_EQ(numbers.back(), 599);
+    // No gaps: the strings kept are the newest ones.
+    EXPECT_EQ(numbers.front(), 600 - static_cast<int>(numbers.size()));
+}
+
 }  // namespace

@@ -526,10 +526,13 @@ void outtextxy(int x, int y, const char* s) {
     if (g.justify_v == TOP_TEXT) baseline = y + cap;
 
     const uint8_t color = static_cast<uint8_t>(g.color & 15);
-    if (fwk::text_tracking::enabled())
-        fwk::text_tracking::drawn(
-            g.active, {s, left, baseline, width, cap, scaled(fwk::font::kLineHeight, sy),
-                       scaled(glyph_advance(' '), sx), sx, sy, color});
+    if (fwk::text_tracking::enabled()) {
+        const int line_height = scaled(fwk::font::kLineHeight, sy);
+        const int space = scaled(glyph_advance(' '), sx);
+        const fwk::text_tracking::Drawn place{{},          left,  baseline, width, cap,
+                                              line_height, space, sx,       sy,    color};
+        fwk::text_tracking::drawn(g.active, s, place);
+    }
 
     ScaledFont& font = font_at(sx, sy);
     Page& page = g.pages[g.active];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstring>
 #include <deque>
 
 #include "platform/graphics/graphics.h"
@@ -12,13 +13,62 @@ namespace {
 
 using fwk::text_tracking::Drawn;
 
-// The strings remembered on a page, oldest first. A page holds a few dozen;
-// past kMaxStrings (a screen that draws texts at ever new places) those no
-// longer to be seen go, and then the oldest.
-constexpr size_t kMaxStrings = 512;
-constexpr size_t kKeptStrings = 384;
-std::array<std::vector<Drawn>, kPageCount> strings;
+// A string remembered on a page, in a slot that is reused once the string
+// is gone (its text's memory with it). from and to: the columns of its
+// first and last character that is not a space.
+struct Kept {
+    Drawn d;
+    int from = 0, to = -1;
+    uint64_t age = 0;
+    bool alive = false;
+};
+
+// The strings of each page. A page holds a few dozen; past kMaxStrings (a
+// screen that draws texts at ever new places) those no longer to be seen
+// go, and then the oldest.
+constexpr size_t kMaxStrings = 256;
+constexpr size_t kKeptStrings = 192;
+struct PageStrings {
+    std::vector<Kept> slots;
+    size_t alive = 0;
+    uint64_t drawn = 0;  // strings drawn so far: each one's age
+};
+std::array<PageStrings, kPageCount> strings;
 int unread_depth = 0;
+
+void forget(PageStrings& on, Kept& k) {
+    if (!k.alive) return;
+    k.alive = false;
+    --on.alive;
+}
+
+// A slot for a new string: a free one, or a new one.
+Kept& free_slot(PageStrings& on) {
+    for (Kept& k : on.slots)
+        if (!k.alive) return k;
+    return on.slots.emplace_back();
+}
+
+// The columns from the first to the last character of text that is not a
+// space, as it stands at place.
+void extent(const Drawn& place, const char* text, size_t length, int& from, int& to) {
+    size_t lead = 0, trail = 0;
+    while (lead < length && text[lead] == ' ') ++lead;
+    while (trail < length - lead && text[length - 1 - trail] == ' ') ++trail;
+    from = place.left + static_cast<int>(lead) * place.space;
+    to = place.right() - static_cast<int>(trail) * place.space;
+}
+
+void keep(PageStrings& on, Kept& k, const Drawn& place, const char* text, size_t length) {
+    std::string kept_text = std::move(k.d.text);
+    k.d = place;
+    k.d.text = std::move(kept_text);
+    k.d.text.assign(text, length);
+    extent(place, text, length, k.from, k.to);
+    k.age = ++on.drawn;
+    k.alive = true;
+    ++on.alive;
+}
 
 // What getimage took: the strings inside the picture, for putimage to put
 // back with it. The last few pictures only (each screen keeps one or two).
@@ -133,8 +183,8 @@ std::vector<std::string> screen_text(int page) {
     if (!valid_page(page)) return out;
     const uint8_t* pixels = page_pixels(page);
     std::vector<const Drawn*> shown;
-    for (const Drawn& d : strings[page])
-        if (!blank(d.text) && visible(d, pixels)) shown.push_back(&d);
+    for (const Kept& k : strings[page].slots)
+        if (k.alive && !blank(k.d.text) && visible(k.d, pixels)) shown.push_back(&k.d);
     std::stable_sort(shown.begin(), shown.end(), [](const Drawn* a, const Drawn* b) {
         return a->top() != b->top() ? a->top() < b->top() : a->left < b->left;
     });
@@ -206,37 +256,60 @@ bool enabled() {
     return unread_depth == 0;
 }
 
-void drawn(int page, Drawn d) {
-    if (!valid_page(page)) return;
-    std::vector<Drawn>& on = strings[page];
-    // Drawn where another string was drawn: that one has been written over.
-    std::erase_if(on, [&](const Drawn& o) {
-        return o.left == d.left && o.baseline == d.baseline && o.sx == d.sx && o.sy == d.sy;
-    });
-    on.push_back(std::move(d));
-    if (on.size() <= kMaxStrings) return;
+void drawn(int page, const char* text, const Drawn& place) {
+    if (!valid_page(page) || !text) return;
+    const size_t length = std::strlen(text);
+    int from = 0, to = -1;
+    extent(place, text, length, from, to);
+    if (from > to) return;  // only spaces: nothing to read, nothing written over
+    PageStrings& on = strings[page];
+    // A string written on the same line over another one (an entry erases
+    // a character by drawing it again in the colour under it; a label
+    // moves a little at each step of a run) takes its place.
+    Kept* slot = nullptr;
+    Kept* unused = nullptr;
+    for (Kept& k : on.slots) {
+        if (!k.alive) {
+            if (!unused) unused = &k;
+        } else if (k.d.baseline == place.baseline && k.from <= to && k.to >= from) {
+            forget(on, k);
+            if (!slot) slot = &k;
+        }
+    }
+    if (!slot) slot = unused ? unused : &on.slots.emplace_back();
+    keep(on, *slot, place, text, length);
+    if (on.alive <= kMaxStrings) return;
+    // The new string's pixels are not drawn yet: it stays.
     const uint8_t* pixels = page_pixels(page);
-    std::erase_if(on, [&](const Drawn& o) { return !visible(o, pixels); });
-    if (on.size() > kKeptStrings)
-        on.erase(on.begin(), on.begin() + static_cast<long>(on.size() - kKeptStrings));
+    for (Kept& k : on.slots)
+        if (k.alive && &k != slot && !visible(k.d, pixels)) forget(on, k);
+    while (on.alive > kKeptStrings) {
+        Kept* oldest = nullptr;
+        for (Kept& k : on.slots)
+            if (k.alive && (!oldest || k.age < oldest->age)) oldest = &k;
+        forget(on, *oldest);
+    }
 }
 
 void covered(int page, int left, int top, int right, int bottom) {
     if (!valid_page(page)) return;
-    std::erase_if(strings[page],
-                  [&](const Drawn& d) { return inside(d, left, top, right, bottom); });
+    PageStrings& on = strings[page];
+    for (Kept& k : on.slots)
+        if (k.alive && inside(k.d, left, top, right, bottom)) forget(on, k);
 }
 
 void cleared(int page) {
-    if (valid_page(page)) strings[page].clear();
+    if (!valid_page(page)) return;
+    for (Kept& k : strings[page].slots) k.alive = false;
+    strings[page].alive = 0;
 }
 
 void image_taken(const void* bitmap, int page, int left, int top, int right, int bottom) {
     if (!valid_page(page)) return;
     std::erase_if(pictures, [&](const Taken& t) { return t.bitmap == bitmap; });
     Taken t{bitmap, left, top, right - left + 1, bottom - top + 1, {}};
-    for (const Drawn& d : strings[page])
-        if (inside(d, left, top, right, bottom)) t.inside.push_back(d);
+    for (const Kept& k : strings[page].slots)
+        if (k.alive && inside(k.d, left, top, right, bottom)) t.inside.push_back(k.d);
     pictures.push_back(std::move(t));
     if (pictures.size() > kKeptPictures) pictures.pop_front();
 }
@@ -246,19 +319,20 @@ void image_put(const void* bitmap, int page, int left, int top, int width, int h
     covered(page, left, top, left + width - 1, top + height - 1);
     // The same picture (the same place in memory, of the same size) brings
     // its strings back, moved with it.
+    PageStrings& on = strings[page];
     for (const Taken& t : pictures) {
         if (t.bitmap != bitmap || t.width != width || t.height != height) continue;
         for (Drawn d : t.inside) {
             d.left += left - t.left;
             d.baseline += top - t.top;
-            strings[page].push_back(std::move(d));
+            keep(on, free_slot(on), d, d.text.c_str(), d.text.size());
         }
         break;
     }
 }
 
 void reset() {
-    for (auto& on : strings) on.clear();
+    for (int page = 0; page < kPageCount; ++page) cleared(page);
     pictures.clear();
 }
 

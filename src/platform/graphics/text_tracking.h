@@ -29,7 +29,9 @@ struct Drawn {
 
 // False while an UnreadText lives.
 bool enabled();
-void drawn(int page, Drawn d);
+// text, drawn at place (whose own text is left empty: the record keeps its
+// strings' memory for the next ones, so drawing allocates nothing).
+void drawn(int page, const char* text, const Drawn& place);
 // A rectangle of the page was painted over.
 void covered(int page, int left, int top, int right, int bottom);
 void cleared(int page);
