@@ -47,6 +47,7 @@ std::string joined(const Lines& lines) {
 // panels from the left; the numbers along the axes are not read.
 TEST(ScreenText, MainMenuIsReadInOrder) {
     fwk_test::start({}, "q");
+    message3(4, "That is not a valid key", "Please try again", "");
     main_menu();
     const Lines told = fwk_test::backend().text();
     SCOPED_TRACE(joined(told));
@@ -68,6 +69,12 @@ TEST(ScreenText, MainMenuIsReadInOrder) {
     EXPECT_LT(place(told, "D, H, E, C, G or Q"),
               place(told, "Mathematical definition of the convolution operation"));
     EXPECT_LT(place(told, "Q - Quit Faltwerk"), place(told, "Press"));
+    // Each panel whole, its lines together, then the next one.
+    EXPECT_EQ(place(told, "Mathematical definition of the convolution operation") + 1,
+              place(told, "y(t) = x(t) * h(t) =   x(v) h(t-v) dv"));
+    EXPECT_EQ(place(told, "y(t) = x(t) * h(t) =   x(v) h(t-v) dv") + 1,
+              place(told, "That is not a valid key"));
+    EXPECT_EQ(place(told, "Please try again") + 1, told.size());
     for (const std::string& l : told) {
         EXPECT_EQ(l.find("0.5"), std::string::npos) << l;
         EXPECT_NE(l, "t");

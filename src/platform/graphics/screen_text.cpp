@@ -190,15 +190,15 @@ std::vector<std::string> screen_text(int page) {
     });
 
     // Blocks: a string joins the first block it stands under (no more than
-    // half a line below it) or beside (less than two spaces away), with
-    // columns in common.
+    // two lines below it: a panel's formula sits lower than its title) or
+    // beside (less than two spaces away), with columns in common.
     std::vector<Block> blocks;
     for (const Drawn* d : shown) {
         Block* home = nullptr;
         for (Block& b : blocks) {
             const int reach = 2 * d->space;
             if (d->left > b.right + reach || d->right() < b.left - reach) continue;
-            if (d->top() > b.bottom + d->height / 2 + 1) continue;
+            if (d->top() > b.bottom + 2 * d->height) continue;
             home = &b;
             break;
         }

@@ -4,14 +4,17 @@
 // The graphics layer remembers every string outtextxy draws, on the page it
 // was drawn on, with the place and colour it was drawn in. A string is
 // forgotten when the page is cleared, when a filled rectangle or a
-// putimage covers it whole, or when another string is drawn at the same
-// place (an entry erases a character by drawing it again in the background
-// colour). A putimage of a getimage's picture brings the strings the
-// picture held back with it. Whether a string is still to be seen is
-// decided from the pixels when the texts are asked for: most of its strokes
-// are in its colour, and it stands out from what is around it.
+// putimage covers it whole, or when another string is written over it on
+// the same line (an entry erases a character by drawing it again in the
+// background colour; a run's labels move a little at every step). A
+// putimage of a getimage's picture brings the strings the picture held
+// back with it; a page keeps its newest 256 strings at most. Whether a
+// string is still to be seen is decided from the pixels when the texts are
+// asked for: most of its strokes are in its colour, and it stands out from
+// what is around it.
 //
-// Remembering costs outtextxy a copy of its string, never a pixel.
+// Remembering costs outtextxy a copy of its string into memory it reuses,
+// never a pixel.
 #pragma once
 
 #include <cstdint>
