@@ -48,7 +48,7 @@ target_link_options(faltwerk PRIVATE
   -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=FS,stringToUTF8,lengthBytesUTF8,UTF8ToString
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_fwk_web_key,_fwk_web_pointer,_fwk_web_predict,_fwk_web_session,_fwk_web_upload,_fwk_web_upload_name)
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_fwk_web_key,_fwk_web_pointer,_fwk_web_press,_fwk_web_predict,_fwk_web_session,_fwk_web_upload,_fwk_web_upload_name)
 set_property(TARGET faltwerk APPEND PROPERTY LINK_DEPENDS ${FWK_ASYNCIFY_REMOVE})
 
 # The site around the program.

@@ -6,8 +6,8 @@
 //
 // The program reaches this file through Module.page (see
 // src/platform/backends/browser_backend.cpp); the page reaches the program
-// through its exports, _fwk_web_key, _fwk_web_pointer and _fwk_web_upload,
-// and through Module.FS.
+// through its exports, _fwk_web_key, _fwk_web_pointer, _fwk_web_press (the
+// key bar's keys) and _fwk_web_upload, and through Module.FS.
 //
 // What the program waits for. At every key read the program says what it
 // takes, for a page that offers buttons in place of a keyboard. The page
@@ -61,6 +61,7 @@
     escapeLocked: false,  // and Escape reaches the program there (Keyboard Lock)
     tones: [],  // the last tones asked for, in Hz (0: silence)
     wait: null,  // what the program waits for (see the top of this file)
+    screenText: [],  // the texts on the screen at the last key read, in reading order
     // The last pointer events handed to the program, oldest first:
     // { kind: 'move' | 'down' | 'up' | 'wheel' | 'leave', x, y, button, steps }.
     pointer: [],
@@ -985,6 +986,171 @@
     if (spoken.textContent !== words) spoken.textContent = words;
   }
 
+  // ---- the key bar and the keypad, for fingers
+  //
+  // A tablet or a phone has no keyboard: under the screen the page offers
+  // a button for each key the program waits for (from its wait, see the
+  // top of this file), and, while a number or a name is typed, a keypad.
+  // A button gives the program the key's code, exactly as the key typed
+  // would (_fwk_web_press). The bar shows where a finger is the pointer
+  // ((any-pointer: coarse), or once a finger has touched the page) and
+  // where the address asks for it (?keys=1); the body then has the class
+  // "fwk-keys", and window.faltwerk.showKeys(true or false) turns it on or
+  // off from outside. Its buttons never take the keyboard's focus, so a
+  // keyboard goes on typing into the screen.
+  const keyBar = $('keybar');
+  const KEY_NAMES = {
+    8: 'Backspace', 13: 'Enter', 27: 'Esc', 32: 'Space',
+    0x147: 'Home', 0x148: '\u2191', 0x149: 'PgUp', 0x14b: '\u2190', 0x14d: '\u2192', 0x14f: 'End',
+    0x150: '\u2193', 0x151: 'PgDn',
+  };
+  // Where the keys of a number go on its keypad (in rows of four); keys the
+  // wait names besides these come after them.
+  const NUMBER_PAD = ['7', '8', '9', 8, '4', '5', '6', 27, '1', '2', '3', 13, '0', '.', '-', 'e'];
+  // A name (a file's): letters (Shift for capitals), digits and the
+  // characters a name in the program's folder may have.
+  const TEXT_PAD = [
+    '1234567890'.split(''), 'qwertyuiop'.split(''), 'asdfghjkl'.split(''),
+    ['shift', ...'zxcvbnm'.split(''), '.', '_', '-', '+', '/'], [27, ' ', 8, 13],
+  ];
+  let keysWanted = new URLSearchParams(location.search).get('keys') === '1' ||
+    (window.matchMedia && window.matchMedia('(any-pointer: coarse)').matches);
+  let capitals = false;
+
+  const codeOf = (k) => (typeof k === 'number' ? k : k.charCodeAt(0));
+
+  function press(code) {
+    if (!running) return;
+    startAudio();
+    // As a typed key, it waits for the examples that are still coming.
+    if (holdInput(() => running && Module._fwk_web_press(code))) return;
+    Module._fwk_web_press(code);
+  }
+
+  function keyButton(code, label, extra) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.tabIndex = -1;
+    button.textContent = label;
+    button.dataset.code = code;
+    if (extra) button.classList.add(extra);
+    return button;
+  }
+
+  // The label of a wait's key for a button: the menu's words, with runs of
+  // spaces made one.
+  const buttonLabel = (key) => KEY_NAMES[key.code] && key.label.length <= 1
+    ? KEY_NAMES[key.code] : key.label.replace(/\s+/g, ' ').trim();
+
+  function showKeyBar() {
+    const wait = state.wait;
+    keyBar.replaceChildren();
+    keyBar.className = '';
+    document.body.classList.toggle('fwk-keys', Boolean(keysWanted));
+    keyBar.hidden = !keysWanted || !wait;
+    if (keyBar.hidden) return;
+    if (wait.kind === 'number') {
+      keyBar.className = 'pad number-pad';
+      const named = new Map(wait.keys.map((k) => [k.code, k]));
+      const order = NUMBER_PAD.map(codeOf).filter((c) => named.has(c));
+      for (const k of wait.keys) if (!order.includes(k.code)) order.push(k.code);
+      for (const code of order) {
+        keyBar.append(keyButton(code, KEY_NAMES[code] || named.get(code).label, code < 32 ? 'wide' : ''));
+      }
+    } else if (wait.kind === 'text') {
+      keyBar.className = 'pad text-pad';
+      for (const row of TEXT_PAD) {
+        const line = document.createElement('div');
+        for (const k of row) {
+          if (k === 'shift') {
+            const shift = keyButton('', 'Shift', 'wide');
+            shift.dataset.shift = '';
+            shift.setAttribute('aria-pressed', String(capitals));
+            line.append(shift);
+            continue;
+          }
+          let code = codeOf(k);
+          if (capitals && /[a-z]/.test(k)) code = k.toUpperCase().charCodeAt(0);
+          line.append(keyButton(code, KEY_NAMES[code] || String.fromCharCode(code), code <= 32 ? 'wide' : ''));
+        }
+        keyBar.append(line);
+      }
+    } else if (wait.kind === 'any-key') {
+      keyBar.append(keyButton(32, 'Go on'));
+    } else {
+      for (const k of wait.keys) keyBar.append(keyButton(k.code, buttonLabel(k)));
+    }
+  }
+
+  function showKeys(on) {
+    keysWanted = Boolean(on);
+    showKeyBar();
+  }
+  state.showKeys = showKeys;
+
+  // A button pressed: its key goes to the program; Shift changes the
+  // letters. Pressing never moves the focus (mousedown is where browsers
+  // move it, also after a tap).
+  keyBar.addEventListener('mousedown', (event) => event.preventDefault());
+  keyBar.addEventListener('click', (event) => {
+    const button = event.target.closest('button');
+    if (!button || !keyBar.contains(button)) return;
+    if ('shift' in button.dataset) {
+      capitals = !capitals;
+      showKeyBar();
+      return;
+    }
+    press(Number(button.dataset.code));
+  });
+  canvas.addEventListener('faltwerk-wait', showKeyBar);
+  // A finger on the page: this is a touch screen, whatever the media query said.
+  document.addEventListener('pointerdown', (event) => {
+    if (event.pointerType === 'touch' && !keysWanted) showKeys(true);
+  }, true);
+  // The bar's height comes off the room for the screen.
+  if (window.ResizeObserver) new ResizeObserver(() => fitScreen()).observe(keyBar);
+
+  // ---- what the screen says, for screen readers
+  //
+  // The program hands over the texts on its screen at each key read, in
+  // reading order (the menu's lines, the panels' lines, the windows'
+  // names). #screen-text, a log out of sight, holds one paragraph per
+  // line: lines that stay keep their paragraph, so a screen reader says
+  // only the lines that are new.
+  function showScreenText(lines) {
+    state.screenText = lines;
+    const region = $('screen-text');
+    const old = [...region.children];
+    // The longest run of old lines kept in order (a common subsequence).
+    const n = old.length;
+    const m = lines.length;
+    const table = Array.from({ length: n + 1 }, () => new Uint16Array(m + 1));
+    for (let i = n - 1; i >= 0; i--) {
+      for (let j = m - 1; j >= 0; j--) {
+        table[i][j] = old[i].textContent === lines[j] ? table[i + 1][j + 1] + 1
+          : Math.max(table[i + 1][j], table[i][j + 1]);
+      }
+    }
+    let i = 0;
+    let j = 0;
+    let at = null;  // the paragraph the next new one goes after
+    while (j < m) {
+      if (i < n && old[i].textContent === lines[j]) {
+        at = old[i++];
+        j++;
+      } else if (i < n && table[i + 1][j] >= table[i][j + 1]) {
+        old[i++].remove();
+      } else {
+        const p = document.createElement('p');
+        p.textContent = lines[j++];
+        if (at) at.after(p);
+        else region.prepend(p);
+        at = p;
+      }
+    }
+    while (i < n) old[i++].remove();
+  }
+
   // ---- full screen, keeping Escape for the program
   //
   // Browsers leave full screen on Escape. Where the Keyboard Lock API is
@@ -1065,8 +1231,10 @@
     const stage = $('stage');
     const full = document.fullscreenElement === stage;
     const roomWidth = full ? stage.clientWidth : document.documentElement.clientWidth;
-    const roomHeight = full ? stage.clientHeight
-      : window.innerHeight - document.querySelector('header').offsetHeight - $('hint').offsetHeight;
+    // The key bar, when it is shown, is under the screen in both.
+    const bar = $('keybar').offsetHeight;
+    const roomHeight = (full ? stage.clientHeight
+      : window.innerHeight - document.querySelector('header').offsetHeight - $('hint').offsetHeight) - bar;
     let scale = Math.floor(Math.min((roomWidth * ratio) / WIDTH, (roomHeight * ratio) / HEIGHT));
     // Too low but wide enough: the page scrolls rather than losing columns.
     if (scale < 1 && !full && roomWidth * ratio >= WIDTH) scale = 1;
@@ -1577,6 +1745,12 @@
       uploaded(message) {
         say(message);
         listFiles();
+      },
+      // The screen's texts: count lines at the addresses heapU32[lines...].
+      text(count, heapU32, lines) {
+        const all = [];
+        for (let i = 0; i < count; i++) all.push(Module.UTF8ToString(heapU32[lines + i]));
+        showScreenText(all);
       },
     },
     arguments: startArguments(),

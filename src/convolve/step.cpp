@@ -16,10 +16,17 @@
 #include "convolve/slide.h"
 #include "function/forms.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/screen_text.h"
 #include "screen/drawing.h"
 #include "screen/panels.h"
 
 namespace {
+
+// The letter at the end of an axis: part of the axis's picture, not read.
+void axis_name(int x, int y, const char* name) {
+    const fwk::UnreadText figure;
+    outtextxy(x, y, name);
+}
 
 bool explained(qv_enum3 level) {
     return level == QV_ROOKIE || level == QV_NOVICE;
@@ -82,7 +89,7 @@ void window_1_labels(float time) {
     draw_label_tab(SQUARE_1LB, SQUARE_1L);
     setfillstyle(SOLID_FILL, 7);
     label_style();
-    outtextxy(max_x - 10, x_axis_1 - 8, "v");
+    axis_name(max_x - 10, x_axis_1 - 8, "v");
     setcolor(12);
     outtextxy(5, top_1 + 5, "x(v)");
     setcolor(10);
@@ -93,7 +100,7 @@ void window_1_labels(float time) {
 void window_2_labels(float time) {
     label_style();
     setcolor(0);
-    outtextxy(max_x - 10, x_axis_2 - 8, "v");
+    axis_name(max_x - 10, x_axis_2 - 8, "v");
     draw_label_tab(SQUARE_2LB, SQUARE_2L);
     setfillstyle(SOLID_FILL, 7);
     setcolor(13);
@@ -111,7 +118,7 @@ void window_3_labels(float time) {
     time_label("y(", time, ")");
     outtextxy(5, top_3 + 15, qv_ctemp1);
     setcolor(0);
-    outtextxy(max_x - 10, x_axis_3 - 8, t_or_f_string);
+    axis_name(max_x - 10, x_axis_3 - 8, t_or_f_string);
     setcolor(0);
     setfillstyle(SOLID_FILL, 1);
     fillpoly(5, SQUARE_4L);

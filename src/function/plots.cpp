@@ -6,6 +6,7 @@
 #include "base/layout.h"
 #include "function/forms.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/screen_text.h"
 #include "screen/drawing.h"
 
 namespace {
@@ -39,6 +40,7 @@ void axis_letter(const Window& w) {
     settextstyle(SMALL_FONT, HORIZ_DIR, 4);
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     setcolor(0);
+    const fwk::UnreadText axis_name;  // part of the axis's picture
     outtextxy(max_x - 10, w.axis - 8, t_or_f_string);
 }
 

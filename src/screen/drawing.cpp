@@ -10,6 +10,7 @@
 #include "base/layout.h"
 #include "base/scratch.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/screen_text.h"
 
 namespace {
 
@@ -77,12 +78,14 @@ constexpr int kVerticalLabelColumn = 12;
 constexpr int kVerticalLabelClear = 5;
 
 void horizontal_tick_label(int x, int location, const char* text) {
+    const fwk::UnreadText figures;  // read off the axis, not aloud
     outtextxy(x, location + kHorizontalLabelRow, text);
 }
 
 void vertical_tick_label(int c, int y, const char* text) {
     const int centre =
         std::max(c + kVerticalLabelColumn, c + kVerticalLabelClear + textwidth(text) / 2);
+    const fwk::UnreadText figures;
     outtextxy(centre, y, text);
 }
 

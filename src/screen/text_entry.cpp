@@ -7,6 +7,7 @@
 #include "base/scratch.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/screen_text.h"
 #include "screen/drawing.h"
 #include "screen/panels.h"
 #include "screen/prompts.h"
@@ -142,15 +143,19 @@ const fwk::Wait& entry_wait(line_editor::kind k) {
 // Blinks the cursor until a key waits, reads it, and takes the cursor away.
 int read_entry_key(const line_editor& ed, entry_colours col, int& phase) {
     fwk::WaitScope scope(entry_wait(ed.entry_kind()), &entry_pointer);
+    // The underscore blinks: it is not part of the text a reader is given.
+    auto cursor = [&ed](int colour) {
+        const fwk::UnreadText blinking;
+        setcolor(colour);
+        outtextxy(ed.cursor_x(), ed.cursor_y(), "_");
+    };
     while (!kbhit()) {
         delay(kBlinkMs);
-        setcolor(phase == 0 ? col.foreground : col.background);
-        outtextxy(ed.cursor_x(), ed.cursor_y(), "_");
+        cursor(phase == 0 ? col.foreground : col.background);
         phase = 1 - phase;
     }
     const int c = getch();
-    setcolor(col.background);
-    outtextxy(ed.cursor_x(), ed.cursor_y(), "_");
+    cursor(col.background);
     setcolor(col.foreground);
     return c;
 }

@@ -1709,6 +1709,164 @@ const tests = {
       `before the first frame only the example named was fetched (${early}; ${fetched.length} in all)`);
     await ctx.close();
   },
+
+  // ---- the key bar, the keypad and what the screen says
+
+  async 'on a touch tablet the key bar and the keypad define a shape and save it, no keyboard'() {
+    const ctx = await context();
+    const page = await start(ctx, ['-md'], { width: 1024, height: 768, hasTouch: true, isMobile: true });
+    const bar = () => page.evaluate(() => {
+      const keybar = document.getElementById('keybar');
+      const r = keybar.getBoundingClientRect();
+      const screen = document.getElementById('screen').getBoundingClientRect();
+      return {
+        shown: !keybar.hidden, kind: keybar.className, classed: document.body.classList.contains('fwk-keys'),
+        buttons: [...keybar.querySelectorAll('button')].map((b) => {
+          const box = b.getBoundingClientRect();
+          return { code: b.dataset.code, label: b.textContent, width: box.width, height: box.height };
+        }),
+        barBottom: r.bottom, screenBottom: screen.bottom, screenHeight: screen.height, innerHeight,
+      };
+    });
+    // A tap on the bar's button for a key (a character, or a code), once
+    // the bar offers it. An entry reads its keys while it blinks its
+    // cursor, without a key wait: the pictures compared later wait for them.
+    const tap = async (key) => {
+      const code = typeof key === 'number' ? key : key.charCodeAt(0);
+      const selector = `#keybar button[data-code="${code}"]`;
+      if (!await waitFor(page, (s) => document.querySelector(s), `a button for ${JSON.stringify(key)}`, selector)) {
+        check(false, `a button for ${JSON.stringify(key)} on the bar`);
+        return;
+      }
+      const point = await page.evaluate((s) => {
+        const r = document.querySelector(s).getBoundingClientRect();
+        return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+      }, selector);
+      await page.touchscreen.tap(point.x, point.y);
+    };
+    const tapShift = async () => {
+      const point = await page.evaluate(() => {
+        const r = document.querySelector('#keybar button[data-shift]').getBoundingClientRect();
+        return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+      });
+      await page.touchscreen.tap(point.x, point.y);
+    };
+
+    let shown = await bar();
+    const menuCodes = shown.buttons.map((b) => String.fromCharCode(Number(b.code))).join('');
+    check(shown.shown && shown.classed && shown.kind === '' && menuCodes.includes('S'),
+      `a touch screen shows the define menu's keys under the screen (${menuCodes})`);
+    check(shown.buttons.every((b) => b.width >= 44 && b.height >= 44),
+      'every button is at least 44 by 44 CSS pixels');
+    check(shown.barBottom <= shown.innerHeight && shown.screenHeight === 350,
+      `the bar fits under the screen, which keeps its size (${shown.screenHeight} px high, bar ends at ` +
+      `${shown.barBottom} of ${shown.innerHeight})`);
+
+    // The rectangle: its centre -.2, its width 4e-1, its height as offered.
+    for (const k of ['S', 'X', 'R']) await tap(k);
+    await waitFor(page, () => window.faltwerk.wait.kind === 'number', 'the first number');
+    shown = await bar();
+    const pad = shown.buttons.map((b) => b.label).join(' ');
+    check(shown.kind.includes('number-pad') && /\b0\b/.test(pad) && pad.includes('.') && pad.includes('-') &&
+      pad.includes('e') && pad.includes('Backspace') && pad.includes('Enter') && pad.includes('Esc'),
+      `a number's entry shows a keypad (${pad})`);
+    for (const k of ['-', '.', '3', 8, '2', 13, '4', 'e', '-', '1', 13, 13]) await tap(k);
+    let script = 'SXR-.3<bs>2<enter>4e-1<enter><enter>';
+    await expectScreen(page, nativeScreen(script, ['-md']).name, 'the rectangle defined by taps');
+
+    // Saved as "Rect": a name's keypad, with Shift for the capital.
+    await tap('F');
+    await tap('4');
+    await waitFor(page, () => window.faltwerk.wait.kind === 'text', 'the name');
+    shown = await bar();
+    check(shown.kind.includes('text-pad') && shown.buttons.some((b) => b.label === 'q') &&
+      shown.buttons.some((b) => b.label === '_') && shown.buttons.some((b) => b.label === 'Enter'),
+      `a name's entry shows a keypad of letters, digits and the signs a file name may have ` +
+      `(${shown.buttons.length} keys)`);
+    check(shown.barBottom <= shown.innerHeight && shown.screenHeight === 350,
+      `the keypad fits under the screen too (bar ends at ${shown.barBottom} of ${shown.innerHeight})`);
+    await tapShift();
+    await tap('R');
+    await tapShift();
+    for (const k of ['e', 'c', 't', 13]) await tap(k);
+    script += 'F4Rect<enter>';
+    const native = nativeScreen(script, ['-md']);
+    await expectScreen(page, native.name, 'saved by taps');
+    const saved = await folderFile(page, 'Rect.fwk');
+    const want = fs.readFileSync(path.join(native.dir, 'Rect.fwk'));
+    check(saved && saved.equals(want), 'Rect.fwk holds what the desktop program writes for the same keys');
+    check(await page.evaluate(() => document.activeElement === document.getElementById('screen') ||
+      document.activeElement === document.body), 'no button took the focus');
+    await ctx.close();
+  },
+
+  async 'the key bar on a desktop: only when asked for, and the keyboard keeps working'() {
+    const ctx = await context();
+    const plain = await start(ctx, ['-md']);
+    check(await plain.evaluate(() => document.getElementById('keybar').hidden &&
+      !document.body.classList.contains('fwk-keys')), 'without a touch screen the bar is not shown');
+    await plain.close();
+    const page = await ctx.newPage();
+    page.on('pageerror', (e) => console.log(`  page error: ${e.message} ${e.stack}`));
+    await page.goto(`${origin}/index.html?a=-md&a=examples/pulse_and_exponential.fwk&keys=1`);
+    await waitFor(page, () => window.faltwerk.keyWaits > 0, 'the first key wait');
+    const box = await page.evaluate(() => {
+      const r = document.querySelector('#keybar button[data-code="83"]').getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    });
+    await takes(page, () => page.mouse.click(box.x, box.y), 'a click on S');
+    const focus = await page.evaluate(() => document.activeElement.id);
+    check(focus === 'screen', `?keys=1 shows the bar; a click on it leaves the focus on the screen (${focus})`);
+    await type(page, ['x', 'r']);
+    await expectScreen(page, golden('shape_rectangle.png'), 'S clicked, X and R typed');
+    const sizes = await page.evaluate(() => {
+      window.faltwerk.showKeys(false);
+      const hidden = document.getElementById('keybar').hidden;
+      window.faltwerk.showKeys(true);
+      return [hidden, document.getElementById('keybar').hidden];
+    });
+    check(sizes[0] === true && sizes[1] === false, 'showKeys(false) hides the bar, showKeys(true) shows it');
+    await ctx.close();
+  },
+
+  async 'a live region says the panels\' and the menu\'s lines'() {
+    const ctx = await context();
+    const page = await start(ctx, []);
+    const region = () => page.evaluate(() => {
+      const r = document.getElementById('screen-text');
+      return {
+        live: r.getAttribute('aria-live'), role: r.getAttribute('role'),
+        lines: [...r.children].map((p) => p.textContent), told: window.faltwerk.screenText,
+      };
+    });
+    let said = await region();
+    check(said.live === 'polite' && said.role === 'log' && said.lines.includes('Press') &&
+      said.lines.includes('any key') && said.lines.includes('Version 4.8'),
+      `the information screen's texts are in the live region (${said.lines.join(' | ')})`);
+    await type(page, [' ']);
+    said = await region();
+    const menu = ['Main Menu', 'D - Define Functions x and h', 'H - Define Horizontal Axis',
+      'E - Execute Convolution', 'C - Clear This Window From Screen', 'G - Show General Information',
+      'Q - Quit Faltwerk'];
+    const at = menu.map((l) => said.lines.indexOf(l));
+    check(at.every((i, k) => i >= 0 && (k === 0 || i > at[k - 1])) &&
+      said.lines.indexOf('Press') > at[at.length - 1] && said.lines.includes('D, H, E, C, G or Q') &&
+      said.lines.includes('Mathematical definition of the convolution operation') &&
+      !said.lines.includes('Version 4.8') && JSON.stringify(said.lines) === JSON.stringify(said.told),
+      `the main menu's lines, then its panels (${said.lines.join(' | ')})`);
+    // A line that stays keeps its paragraph: only what changed is said.
+    await page.evaluate(() => {
+      for (const p of document.getElementById('screen-text').children) p.dataset.before = '1';
+    });
+    await type(page, ['d']);
+    const kept = await page.evaluate(() => [...document.getElementById('screen-text').children]
+      .map((p) => [p.textContent, p.dataset.before === '1']));
+    const keptLine = kept.find(([t]) => t === 'Mathematical definition of the convolution operation');
+    check(keptLine && keptLine[1] && kept.some(([, old]) => !old) && !kept.some(([t]) => t === 'Main Menu'),
+      `in the define menu the middle panel's line is the same paragraph, the menu's lines are new ` +
+      `(${kept.map(([t, old]) => (old ? '' : '+') + t).join(' | ')})`);
+    await ctx.close();
+  },
 };
 
 const only = process.env.FWK_WEB_TEST;

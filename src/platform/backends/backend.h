@@ -22,6 +22,8 @@
 //   [ ] show_wait()     what the program waits for at its key read (menu
 //                       keys, a number, text, any key, a run, the editor),
 //                       for a page that offers buttons; optional
+//   [ ] show_text()     the texts on the screen in reading order, for a
+//                       screen reader; optional
 //
 // Pointer events (mouse, touch, pen) arrive with the keys, in poll_input and
 // wait_input, in the page's own 640 x 350 coordinates.
@@ -32,6 +34,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/backends/input.h"
 
@@ -75,6 +78,12 @@ class Backend {
     // Tells what the program waits for now: called when the program starts
     // to wait and the wait differs from the last one told.
     virtual void show_wait(const Wait& /*wait*/) {}
+    // Tells the texts to be seen on the screen, one entry per line in
+    // reading order (a menu's lines, the panels' lines, the windows'
+    // names; see platform/graphics/screen_text.h), for those who cannot see
+    // it: called when the program waits for a key and they differ from the
+    // last ones told, and now and then while a run waits for keys.
+    virtual void show_text(const std::vector<std::string>& /*lines*/) {}
 };
 
 // The standard 16 colours as 0xRRGGBB, shared by every backend.

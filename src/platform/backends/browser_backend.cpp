@@ -44,6 +44,9 @@ EM_JS(void, fwk_js_wake, (), { Module.page.wake(); });
 // The wait's keys as two arrays: codes (int32) and labels (pointers to text).
 EM_JS(void, fwk_js_wait, (const char* kind, int count, const int* codes, const char* const* labels),
       { Module.page.wait(UTF8ToString(kind), count, HEAP32, codes >> 2, HEAPU32, labels >> 2); });
+// The screen's texts as an array of pointers to text.
+EM_JS(void, fwk_js_text, (int count, const char* const* lines),
+      { Module.page.text(count, HEAPU32, lines >> 2); });
 
 namespace fwk {
 namespace {
@@ -176,6 +179,12 @@ void BrowserBackend::show_wait(const Wait& wait) {
                 labels.data());
 }
 
+void BrowserBackend::show_text(const std::vector<std::string>& lines) {
+    std::vector<const char*> texts;
+    for (const std::string& l : lines) texts.push_back(l.c_str());
+    fwk_js_text(static_cast<int>(texts.size()), texts.data());
+}
+
 void BrowserBackend::tone(int hz) {
     fwk_js_tone(hz > 0 ? hz : 0);
 }
@@ -206,6 +215,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE int fwk_web_key(const char* key, int mods) {
     fwk::inbox.insert(fwk::inbox.end(), ev.keys.begin(), ev.keys.end());
     if (!ev.keys.empty() || effect == fwk::KeyEffect::ControlBreak) fwk_js_wake();
     return effect == fwk::KeyEffect::ToggleFullScreen ? 2 : 1;
+}
+
+// Called by the page's key bar (never while the program runs): the key
+// with this code, as the keyboard would give it: a character code 1-255,
+// or kWaitExtended plus a scan code (an extended key, as 0 and the scan
+// code). Returns 1 when it was taken, 0 for a code that is no key.
+extern "C" EMSCRIPTEN_KEEPALIVE int fwk_web_press(int code) {
+    if (code >= 1 && code <= 255) {
+        fwk::inbox.push_back(code);
+        return 1;
+    }
+    const int scan = code - fwk::kWaitExtended;
+    if (scan < 1 || scan > 255) return 0;
+    fwk::inbox.push_back(0);
+    fwk::inbox.push_back(scan);
+    return 1;
 }
 
 // Called by the page's pointer handlers, which like the key handler only run

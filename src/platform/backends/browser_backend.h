@@ -30,6 +30,9 @@
 //   [x] show_wait()   handed to the page as data (window.faltwerk.wait, the
 //                     canvas's data-wait attribute and a "faltwerk-wait"
 //                     event; see web/page.js) for buttons a page may offer
+//   [x] show_text()   the screen's texts, handed to the page
+//                     (Module.page.text), which keeps them in a live region
+//                     for screen readers
 //   [ ] show_note()   not needed: its notes are about pictures and
 //                     recordings, which only the desktop program makes
 //   scripted_only() is false: a person can type.
@@ -37,7 +40,8 @@
 // Keys reach the backend between two waits: the page calls fwk_web_key()
 // (exported) from its keydown handler, which only ever runs while the
 // program is yielding. The mouse, fingers and pens arrive the same way
-// through fwk_web_pointer(), already in screen pixels: the page undoes the
+// through fwk_web_pointer(), already in screen pixels, and the key bar's
+// buttons through fwk_web_press(), as key codes: the page undoes the
 // canvas's CSS scaling and turns touch gestures into buttons. Files the page
 // uploads arrive the same way (fwk_web_upload()) and are written into the
 // program's folder under a safe name (fwk_web_upload_name() tells the page
@@ -48,6 +52,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/backends/backend.h"
 #include "platform/backends/shown_page.h"
@@ -74,6 +79,7 @@ class BrowserBackend : public Backend {
     bool scripted_only() const override { return false; }
     void show_hint(const std::string& hint) override;
     void show_wait(const Wait& wait) override;
+    void show_text(const std::vector<std::string>& lines) override;
 
    private:
     bool open_ = false;

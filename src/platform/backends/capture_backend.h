@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/backends/backend.h"
 
@@ -54,6 +55,7 @@ class CaptureBackend : public Backend {
     bool scripted_only() const override { return inner_->scripted_only(); }
     void show_hint(const std::string& hint) override { inner_->show_hint(hint); }
     void show_wait(const Wait& wait) override { inner_->show_wait(wait); }
+    void show_text(const std::vector<std::string>& lines) override { inner_->show_text(lines); }
     void show_note(const std::string& note, bool lasting) override {
         inner_->show_note(note, lasting);
     }

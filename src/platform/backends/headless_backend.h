@@ -6,7 +6,8 @@
 //
 // Implements (see backend.h): open, close, present, blocking_read,
 // poll_input (nothing ever arrives), wait_input, tone (counted, silent),
-// now_ms, sleep_ms, show_hint and show_wait (kept for tests to read).
+// now_ms, sleep_ms, show_hint, show_wait and show_text (kept for tests to
+// read).
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/backends/backend.h"
 
@@ -43,6 +45,9 @@ class HeadlessBackend : public Backend {
     const Wait& wait() const { return recent_waits_.back(); }
     const std::deque<Wait>& recent_waits() const { return recent_waits_; }
     int waits_told() const { return waits_told_; }
+    void show_text(const std::vector<std::string>& lines) override { text_ = lines; }
+    // The screen's texts last told.
+    const std::vector<std::string>& text() const { return text_; }
 
     // The sounds heard since the last clear_tones: a frequency held from
     // one tone call until the next. Counted, not logged, so that a run of
@@ -75,6 +80,7 @@ class HeadlessBackend : public Backend {
     std::string hint_;
     std::deque<Wait> recent_waits_{Wait{}};
     int waits_told_ = 0;
+    std::vector<std::string> text_;
 };
 
 }  // namespace fwk

@@ -24,6 +24,8 @@
 //                     "Faltwerk - HINT", arrows written "<-" and "->"
 //   [ ] blocking_read() nothing to do: the window is always up to date
 //   [ ] show_wait()   nothing to do: the keyboard and the mouse are there
+//   [ ] show_text()   nothing to do: the desktop window gives no screen
+//                     reader its texts
 //   scripted_only() is false: a person can type.
 //
 // Keys: SDL's key symbols name the keys of the shared key map (keymap.h),

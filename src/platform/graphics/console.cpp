@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <deque>
 #include <utility>
+#include <vector>
 
 #include "platform/backends/backend.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/screen_text.h"
 
 namespace {
 
@@ -18,6 +20,8 @@ namespace {
 // used up; after that nobody can ever type, so the run ends.
 constexpr uint64_t kScriptIdleLimitMs = 10 * 60 * 1000;
 constexpr int kFrameMs = 16;
+// How often a polling screen's texts are looked at.
+constexpr uint64_t kTextLookMs = 250;
 
 fwk::KeyScript script;
 
@@ -48,6 +52,12 @@ const fwk::Wait* declared_wait = nullptr;
 fwk::PointerTarget* declared_target = nullptr;
 fwk::Wait told_wait;
 bool told_any = false;
+// The screen's texts told last, and how the pages stood when they were
+// looked at.
+std::vector<std::string> told_text;
+uint64_t text_changes = 0;
+int text_page = -1;
+uint64_t text_checked_ms = 0;
 // Where the pointer is, and the point of the pointer key read last.
 fwk::ScreenPoint pointer_at;
 bool pointer_on_screen = false;
@@ -198,6 +208,22 @@ void tell_wait(const fwk::Wait& w) {
     if (fwk::Backend* b = active_backend()) b->show_wait(w);
 }
 
+// The texts on the visible page, told when they differ from the last ones;
+// the pixels are looked at only when something was drawn since.
+void tell_text() {
+    fwk::Backend* b = active_backend();
+    if (!b) return;
+    const uint64_t changes = fwk::screen_changes();
+    if (text_page == getvisualpage() && text_changes == changes) return;
+    text_page = getvisualpage();
+    text_changes = changes;
+    text_checked_ms = b->now_ms();
+    std::vector<std::string> lines = fwk::screen_text(text_page);
+    if (lines == told_text) return;
+    told_text = std::move(lines);
+    b->show_text(told_text);
+}
+
 void dispatch(const fwk::PointerEvent& e) {
     if (e.kind == fwk::PointerEvent::Leave) {
         pointer_on_screen = false;
@@ -273,6 +299,7 @@ int getch() {
     if (declared_target && pointer_on_screen) declared_target->hover(pointer_at.x, pointer_at.y);
     present(true);
     tell_wait(declared_wait ? *declared_wait : kAnyKeyWait);
+    tell_text();
     if (fwk::Backend* b = active_backend()) b->blocking_read();
     in_key_read = true;
     struct KeyRead {
@@ -375,7 +402,13 @@ int kbhit() {
         if (!pending.empty()) return 1;
     }
     if (!events.keys.empty()) return 1;
-    if (declared_wait) tell_wait(*declared_wait);
+    if (declared_wait) {
+        tell_wait(*declared_wait);
+        // A screen that polls (a run, an entry) changes its texts while it
+        // waits: a look now and then.
+        fwk::Backend* b = active_backend();
+        if (b && b->now_ms() - text_checked_ms >= kTextLookMs) tell_text();
+    }
     nothing_typed();
     return 0;
 }
@@ -516,6 +549,10 @@ void console_reset() {
     declared_target = nullptr;
     told_wait = Wait{};
     told_any = false;
+    told_text.clear();
+    text_changes = 0;
+    text_page = -1;
+    text_checked_ms = 0;
     pointer_at = {};
     pointer_on_screen = false;
     pointer_point = {};

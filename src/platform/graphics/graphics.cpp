@@ -8,6 +8,8 @@
 
 #include "platform/backends/backend.h"
 #include "platform/graphics/font.h"
+#include "platform/graphics/screen_text.h"
+#include "platform/graphics/text_tracking.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ struct GraphicsState {
 };
 
 GraphicsState g;
+uint64_t changes = 0;  // see screen_changes()
 fwk::Backend* backend = nullptr;
 bool started = false;
 int last_result = grOk;
@@ -258,6 +261,8 @@ int registerbgifont_small() {
 
 void reset_graphics_state() {
     std::memset(g.pages, 0, sizeof g.pages);
+    fwk::text_tracking::reset();
+    ++changes;
     g.active = g.visual = 0;
     g.color = 15;
     g.fill_pattern = SOLID_FILL;
@@ -311,6 +316,7 @@ void setactivepage(int page) {
 }
 void setvisualpage(int page) {
     if (page >= 0 && page < kPageCount) g.visual = page;
+    ++changes;
 }
 int getactivepage() {
     return g.active;
@@ -321,6 +327,8 @@ int getvisualpage() {
 
 void cleardevice() {
     std::memset(g.pages[g.active], 0, sizeof(Page));
+    fwk::text_tracking::cleared(g.active);
+    ++changes;
 }
 
 void setcolor(int color) {
@@ -358,6 +366,7 @@ void setwritemode(int mode) {
 
 void putpixel(int x, int y, int color) {
     plot(x, y, color);
+    ++changes;
 }
 
 int getpixel(int x, int y) {
@@ -367,10 +376,12 @@ int getpixel(int x, int y) {
 
 void line(int x1, int y1, int x2, int y2) {
     styled_line(x1, y1, x2, y2, false);
+    ++changes;
 }
 
 void drawpoly(int numpoints, const int* p) {
     if (numpoints <= 0 || !p) return;
+    ++changes;
     if (numpoints == 1) {
         styled_line(p[0], p[1], p[0], p[1], false);
         return;
@@ -381,10 +392,23 @@ void drawpoly(int numpoints, const int* p) {
 
 void fillpoly(int numpoints, const int* p) {
     if (numpoints < 2 || !p) return;
+    ++changes;
     int ymin = p[1], ymax = p[1];
+    int xmin = p[0], xmax = p[0];
     for (int i = 1; i < numpoints; ++i) {
         ymin = std::min(ymin, p[2 * i + 1]);
         ymax = std::max(ymax, p[2 * i + 1]);
+        xmin = std::min(xmin, p[2 * i]);
+        xmax = std::max(xmax, p[2 * i]);
+    }
+    // An upright rectangle (a panel, the menu box, a label) paints over
+    // every string inside it.
+    if (numpoints <= 5 && xmin < xmax && ymin < ymax) {
+        bool upright = true;
+        for (int i = 0; i < numpoints; ++i)
+            upright = upright && (p[2 * i] == xmin || p[2 * i] == xmax) &&
+                      (p[2 * i + 1] == ymin || p[2 * i + 1] == ymax);
+        if (upright) fwk::text_tracking::covered(g.active, xmin, ymin, xmax, ymax);
     }
     ymin = std::max(ymin, 0);
     ymax = std::min(ymax, kScreenHeight - 1);
@@ -488,6 +512,7 @@ int textcapheight() {
 
 void outtextxy(int x, int y, const char* s) {
     if (!s) return;
+    ++changes;
     double sx, sy;
     text_scale(sx, sy);
     const int width = scaled(advance_units(s), sx);
@@ -500,9 +525,17 @@ void outtextxy(int x, int y, const char* s) {
     if (g.justify_v == CENTER_TEXT) baseline = y + cap / 2;
     if (g.justify_v == TOP_TEXT) baseline = y + cap;
 
+    const uint8_t color = static_cast<uint8_t>(g.color & 15);
+    if (fwk::text_tracking::enabled()) {
+        const int line_height = scaled(fwk::font::kLineHeight, sy);
+        const int space = scaled(glyph_advance(' '), sx);
+        const fwk::text_tracking::Drawn place{{},          left,  baseline, width, cap,
+                                              line_height, space, sx,       sy,    color};
+        fwk::text_tracking::drawn(g.active, s, place);
+    }
+
     ScaledFont& font = font_at(sx, sy);
     Page& page = g.pages[g.active];
-    const uint8_t color = static_cast<uint8_t>(g.color & 15);
     int pen = 0;
     for (; *s; ++s) {
         const auto ch = static_cast<unsigned char>(*s);
@@ -530,6 +563,7 @@ void getimage(int left, int top, int right, int bottom, void* bitmap) {
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
     const int w = right - left + 1, h = bottom - top + 1;
+    fwk::text_tracking::image_taken(bitmap, g.active, left, top, right, bottom);
     auto* out = static_cast<uint8_t*>(bitmap);
     out[0] = static_cast<uint8_t>(w & 0xFF);
     out[1] = static_cast<uint8_t>(w >> 8);
@@ -544,6 +578,8 @@ void putimage(int left, int top, const void* bitmap, int op) {
     if (!bitmap) return;
     const auto* in = static_cast<const uint8_t*>(bitmap);
     const int w = in[0] | (in[1] << 8), h = in[2] | (in[3] << 8);
+    ++changes;
+    if (op != XOR_PUT) fwk::text_tracking::image_put(bitmap, g.active, left, top, w, h);
     const uint8_t* src = in + 4;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -554,6 +590,24 @@ void putimage(int left, int top, const void* bitmap, int op) {
             d = static_cast<uint8_t>(op == XOR_PUT ? (d ^ c) & 15 : c);
         }
     }
+}
+
+void text_ink(const fwk::text_tracking::Drawn& d, std::vector<std::pair<int, int>>& out) {
+    ScaledFont& font = font_at(d.sx, d.sy);
+    int pen = 0;
+    for (const char c : d.text) {
+        const auto ch = static_cast<unsigned char>(c);
+        const int ox = d.left + scaled(pen, d.sx);
+        for (const fwk::font::Point& p : font.pixels(ch).offsets) {
+            const int x = ox + p.x, y = d.baseline + p.y;
+            if (x >= 0 && y >= 0 && x < kScreenWidth && y < kScreenHeight) out.emplace_back(x, y);
+        }
+        pen += glyph_advance(ch);
+    }
+}
+
+uint64_t fwk::screen_changes() {
+    return changes;
 }
 
 const uint8_t* page_pixels(int page) {
