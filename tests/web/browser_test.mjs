@@ -1814,7 +1814,11 @@ const tests = {
       const r = document.querySelector('#keybar button[data-code="83"]').getBoundingClientRect();
       return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
     });
-    await takes(page, () => page.mouse.click(box.x, box.y), 'a click on S');
+    // The program waits for input without a timer: the button must wake it.
+    const before = await page.evaluate(() => window.faltwerk.keyWaits);
+    await page.mouse.click(box.x, box.y);
+    check(await waitFor(page, (n) => window.faltwerk.keyWaits > n, 'the click on S', before, 2000),
+      'a click on S is answered at once, as the key is');
     const focus = await page.evaluate(() => document.activeElement.id);
     check(focus === 'screen', `?keys=1 shows the bar; a click on it leaves the focus on the screen (${focus})`);
     await type(page, ['x', 'r']);

@@ -224,12 +224,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE int fwk_web_key(const char* key, int mods) {
 extern "C" EMSCRIPTEN_KEEPALIVE int fwk_web_press(int code) {
     if (code >= 1 && code <= 255) {
         fwk::inbox.push_back(code);
-        return 1;
+    } else {
+        const int scan = code - fwk::kWaitExtended;
+        if (scan < 1 || scan > 255) return 0;
+        fwk::inbox.push_back(0);
+        fwk::inbox.push_back(scan);
     }
-    const int scan = code - fwk::kWaitExtended;
-    if (scan < 1 || scan > 255) return 0;
-    fwk::inbox.push_back(0);
-    fwk::inbox.push_back(scan);
+    // A key read waiting for input goes on now, as for a typed key.
+    fwk_js_wake();
     return 1;
 }
 
