@@ -789,8 +789,13 @@ const tests = {
     }));
     page = await start(ctx, []);
     const kept = await folderFile(page, 'kept.fwk');
-    const example = await folderFile(page, 'examples/sinc.fwk');
+    // The examples not named at the start come after the first frame.
     const sinc = fs.readFileSync(path.join(examplesDir, 'sinc.fwk'));
+    await waitFor(page, (size) => {
+      const p = '/faltwerk/examples/sinc.fwk';
+      return Module.FS.analyzePath(p).exists && Module.FS.stat(p).size === size;
+    }, 'the site\'s sinc.fwk', sinc.length);
+    const example = await folderFile(page, 'examples/sinc.fwk');
     check(kept !== null && kept.toString() === 'old kept\n' && example !== null && example.equals(sinc),
       'the old file is in the folder, the example is the site\'s');
     await sleep(300);
