@@ -6,8 +6,9 @@ JOBS ?= 2
 PACKAGES := cmake g++ pkg-config libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev \
             xvfb xdotool imagemagick openbox libx11-dev desktop-file-utils groff-base dpkg-dev acl
 # The browser build and its tests: Debian's emscripten needs node-acorn found
-# through NODE_PATH; the tests drive Debian's chromium and firefox-esr.
-WEB_PACKAGES := emscripten node-acorn chromium firefox-esr
+# through NODE_PATH; esbuild makes the site's scripts small; the tests drive
+# Debian's chromium and firefox-esr.
+WEB_PACKAGES := emscripten node-acorn esbuild chromium firefox-esr
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 EXAMPLE ?= examples/pulse_and_exponential.fwk
 # The fuzz target: clang's libFuzzer.

@@ -5,6 +5,7 @@
 // are (see README).
 // Usage: node web/finish_site.mjs SITE
 // Run again after a change to any file of the site (the build does).
+import { spawnSync } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -98,6 +99,22 @@ function icon(size) {
   return png(size, out);
 }
 for (const size of [192, 512]) write(`icon-${size}.png`, icon(size));
+
+// ---- the scripts made small: where esbuild is installed (Debian's
+// esbuild package), page.js and faltwerk.js lose their comments, spaces and
+// long local names, which halves what the page downloads of them. The
+// page's source, with its comments, is web/page.js. A script esbuild
+// cannot read stays as it is (a file already made small comes out the same).
+function minify(name) {
+  const file = path.join(site, name);
+  const made = spawnSync('esbuild', [file, '--minify', '--charset=utf8', '--log-level=error'],
+    { encoding: 'utf8', maxBuffer: 64 * 1024 * 1024 });
+  if (made.error || made.status !== 0 || !made.stdout) return false;
+  write(name, made.stdout);
+  return true;
+}
+const minified = ['page.js', 'faltwerk.js'].filter(minify);
+if (minified.length < 2) console.log('finish_site: esbuild not found or failed: the scripts stay as they are');
 
 // ---- the service worker: the site's files and the build they make up.
 // The build is a hash of every file the worker keeps (names, sizes and
