@@ -22,6 +22,9 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
+import {
+  at, folderFile, saveAs, sendUpload, sleep, type, uploadSaid, waitFor,
+} from './checks.mjs';
 import { launchChromium, serveSite } from './site.mjs';
 
 const [site, nativeBinary, goldenDir, examplesDir] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -41,7 +44,6 @@ const server = await serveSite(site, { '/__expected/': expectedDir, '/__host/': 
 const origin = server.origin;
 const browser = await launchChromium();
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 let failures = 0;
 
 function check(ok, what) {
@@ -79,29 +81,6 @@ async function start(ctx, args, viewport, prepare) {
   await page.goto(`${origin}/index.html${query}`);
   await waitFor(page, () => window.faltwerk.keyWaits > 0, 'the first key wait');
   return page;
-}
-
-async function waitFor(page, fn, what, arg, timeout = 15000) {
-  try {
-    await page.waitForFunction(fn, { timeout, polling: 50 }, arg);
-    return true;
-  } catch (e) {
-    console.log(`  (gave up waiting for ${what})`);
-    return false;
-  }
-}
-
-// Presses the keys one by one; each must be taken by the program before the
-// next goes, except where the program reads keys while it runs (the slide).
-async function type(page, keys, { settle = true } = {}) {
-  for (const key of keys) {
-    const before = await page.evaluate(() => window.faltwerk.keyWaits);
-    if (key.length === 1) await page.keyboard.type(key);
-    else await page.keyboard.press(key);
-    if (settle) {
-      await waitFor(page, (n) => window.faltwerk.keyWaits > n, `the key ${key} to be taken`, before);
-    }
-  }
 }
 
 // Pixels of the canvas that differ from a picture, apart from those in the
@@ -236,11 +215,6 @@ async function canvasBox(page) {
   });
 }
 
-// The client point at the middle of screen pixel x, y.
-function at(box, x, y) {
-  return { x: box.left + ((x + 0.5) * box.width) / 640, y: box.top + ((y + 0.5) * box.height) / 350 };
-}
-
 // The pointer events the page handed to the program since the last call,
 // as text: "move X Y", "down X Y BUTTON", "up X Y BUTTON", "wheel STEPS",
 // "leave". A finger's press may be held back a little: this waits longer.
@@ -285,51 +259,6 @@ async function pen(cdp, type, p, button) {
 }
 
 // ---- the program's folder
-
-// Hands the page a file as a file chooser or a drop would (a browser may
-// report any name for a file).
-async function sendUpload(page, given, data) {
-  await page.evaluate((given, bytes) => {
-    const input = document.getElementById('upload-file');
-    const transfer = new DataTransfer();
-    transfer.items.add(new File([new Uint8Array(bytes)], given));
-    input.files = transfer.files;
-    input.dispatchEvent(new Event('change'));
-  }, given, [...data]);
-}
-
-// The next thing the page says about an upload (stored, not stored, not
-// uploaded); the messages said so far are forgotten.
-async function uploadSaid(page) {
-  return page.evaluate(async () => {
-    const m = window.faltwerk.messages;
-    const about = (t) => /tored|Not uploaded/.test(t);
-    for (let i = 0; i < 200 && !m.some(about); i++) await new Promise((r) => setTimeout(r, 20));
-    const text = m.filter(about).pop();
-    m.length = 0;
-    return text;
-  });
-}
-
-// A file in the program's folder as bytes, or null.
-async function folderFile(page, name) {
-  const bytes = await page.evaluate((name) => {
-    try {
-      return [...Module.FS.readFile('/faltwerk/' + name)];
-    } catch (e) {
-      return null;
-    }
-  }, name);
-  return bytes && Buffer.from(bytes);
-}
-
-// Saves the program's functions as NAME with F 4 in the file menu (the
-// program waits in the file menu before and after).
-async function saveAs(page, name) {
-  await page.bringToFront();
-  await type(page, ['4', ...name], { settle: false });
-  await type(page, ['Enter']);
-}
 
 // What the Download list shows: its label, the chosen file, and its groups.
 function downloadList(page) {
@@ -503,6 +432,8 @@ const tests = {
   async 'Shift+Tab leaves the screen for the page\'s controls, Tab comes back'() {
     const ctx = await context();
     const page = await start(ctx, ['-mm']);
+    // The Download list has the examples, which come after the first frame.
+    await waitFor(page, () => !document.getElementById('download').disabled, 'the Download list');
     const focus = () => page.evaluate(() => document.activeElement.id);
     const waits = () => page.evaluate(() => window.faltwerk.keyWaits);
     const before = await waits();
