@@ -23,7 +23,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 
 import {
-  at, folderFile, saveAs, sendUpload, sleep, type, uploadSaid, waitFor,
+  at, folderFile, saveAs, screenshotDiffers, sendUpload, sleep, type, uploadSaid, waitFor,
 } from './checks.mjs';
 import { launchChromium, serveSite } from './site.mjs';
 
@@ -169,39 +169,6 @@ async function shownScreen(page) {
       box: { x: r.left, y: r.top, width: r.width, height: r.height },
     };
   });
-}
-
-// How many device pixels of the canvas on a screenshot of the viewport
-// differ from the picture under /__expected/ with each pixel made a
-// scale x scale block (box: the canvas in CSS pixels, its edges expected on
-// device pixels).
-async function screenshotDiffers(page, name, scale, box) {
-  const shot = await page.screenshot({ encoding: 'base64' });
-  return page.evaluate(async (url, shot, scale, box) => {
-    const pixels = async (blob) => {
-      const bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-      const c = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
-      c.drawImage(bitmap, 0, 0);
-      return { w: bitmap.width, h: bitmap.height, data: c.getImageData(0, 0, bitmap.width, bitmap.height).data };
-    };
-    const want = await pixels(await (await fetch(url)).blob());
-    const have = await pixels(await (await fetch('data:image/png;base64,' + shot)).blob());
-    const left = Math.round(box.x * devicePixelRatio);
-    const top = Math.round(box.y * devicePixelRatio);
-    const w = want.w * scale;
-    const h = want.h * scale;
-    if (left + w > have.w || top + h > have.h) return -1;
-    let count = 0;
-    for (let y = 0; y < h; y++) {
-      for (let x = 0; x < w; x++) {
-        const i = ((top + y) * have.w + left + x) * 4;
-        const j = (Math.floor(y / scale) * want.w + Math.floor(x / scale)) * 4;
-        if (have.data[i] !== want.data[j] || have.data[i + 1] !== want.data[j + 1] ||
-            have.data[i + 2] !== want.data[j + 2]) count++;
-      }
-    }
-    return count;
-  }, `/__expected/${name}`, shot, scale, box);
 }
 
 // ---- pointing
@@ -357,7 +324,8 @@ const tests = {
       check(ok, `${what}: the picture is ${c.scale} x 640 x 350 device pixels, in view` +
         (ok ? '' : ` (${JSON.stringify(shown)})`));
       if (Number.isInteger(c.scale) && !c.scrolls) {
-        const bad = await screenshotDiffers(page, 'information.png', c.scale, shown.box);
+        const bad = await screenshotDiffers(page, 'information.png', c.scale,
+          { left: shown.box.x, top: shown.box.y });
         check(bad === 0, `${what}: on the screen every pixel is a ${c.scale} x ${c.scale} block of the golden` +
           (bad ? ` (${bad} differ)` : ''));
       }
