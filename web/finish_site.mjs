@@ -101,7 +101,7 @@ function icon(size) {
 for (const size of [192, 512]) write(`icon-${size}.png`, icon(size));
 
 // ---- the scripts made small: where esbuild is installed (Debian's
-// esbuild package), page.js and faltwerk.js lose their comments, spaces and
+// esbuild package), page.js and the programs' scripts lose their comments, spaces and
 // long local names, which halves what the page downloads of them. The
 // page's source, with its comments, is web/page.js. A script esbuild
 // cannot read stays as it is (a file already made small comes out the same).
@@ -113,8 +113,8 @@ function minify(name) {
   write(name, made.stdout);
   return true;
 }
-const minified = ['page.js', 'faltwerk.js'].filter(minify);
-if (minified.length < 2) console.log('finish_site: esbuild not found or failed: the scripts stay as they are');
+const scripts = ['page.js', 'faltwerk.js', 'faltwerk-full.js'];
+if (scripts.filter(minify).length < scripts.length) console.log('finish_site: esbuild not found or failed: the scripts stay as they are');
 
 // ---- the service worker: the site's files and the build they make up.
 // The build is a hash of every file the worker keeps (names, sizes and
@@ -122,7 +122,8 @@ if (minified.length < 2) console.log('finish_site: esbuild not found or failed: 
 // holds files of two builds.
 const list = (dir) => fs.readdirSync(path.join(site, dir)).filter((f) => f.endsWith('.fwk')).sort()
   .map((f) => `${dir}/${f}`);
-const files = ['index.html', 'page.js', 'faltwerk.js', 'faltwerk.wasm', 'manifest.webmanifest',
+const files = ['index.html', 'page.js', 'faltwerk.js', 'faltwerk.wasm', 'faltwerk-full.js',
+  'faltwerk-full.wasm', 'manifest.webmanifest',
   'icon-192.png', 'icon-512.png', 'guide.html', 'fwk.doc', ...list('examples')];
 const hash = crypto.createHash('sha256');
 for (const f of files) {

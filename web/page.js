@@ -1778,56 +1778,90 @@
 
   // ---- offline: creating the program, and creating it again
   //
-  // faltwerk.js defines createFaltwerk(config), which makes an instance of
-  // the program from a config (programConfig(), with the command line of
-  // startArguments()): the config becomes that instance's Module object, and
-  // Module (window.Module) always names the instance of the present run.
-  // The WebAssembly module is downloaded and compiled once, as soon as this
-  // file runs (while faltwerk.js loads), and kept: "Start again" makes a
-  // fresh instance from it, with no network and no reload.
-  let compiled = null;  // a promise of the compiled WebAssembly.Module
+  // The site holds the program twice: faltwerk (faltwerk.js, .wasm), the one
+  // a person uses, and faltwerk-full, which also runs without a screen
+  // (--headless, --csv, --cases) and so is bigger. A start loads faltwerk
+  // unless its command line asks for one of those, read as the program
+  // reads it: --NAME or --NAME=VALUE, and an option that takes a value and
+  // has no "=" takes the next argument.
+  const PROGRAM = { script: 'faltwerk.js', wasm: 'faltwerk.wasm', create: 'createFaltwerk' };
+  const FULL_PROGRAM = { script: 'faltwerk-full.js', wasm: 'faltwerk-full.wasm', create: 'createFaltwerkFull' };
+  const TAKES_VALUE = ['--keys', '--keys-file', '--snap', '--csv', '--cases', '--record', '--x', '--h'];
+  function programFor(args) {
+    for (let i = 0; i < args.length; i++) {
+      if (!args[i].startsWith('--')) continue;
+      const eq = args[i].indexOf('=');
+      const name = eq < 0 ? args[i] : args[i].slice(0, eq);
+      if (name === '--headless' || name === '--csv' || name === '--cases') return FULL_PROGRAM;
+      if (eq < 0 && TAKES_VALUE.includes(name)) i++;
+    }
+    return PROGRAM;
+  }
 
-  function compiledProgram() {
-    if (!compiled) {
-      compiled = fetch('faltwerk.wasm').then((response) => {
-        if (!response.ok) throw new Error('faltwerk.wasm: ' + response.status);
+  // A program's script defines its create function (createFaltwerk(config)
+  // for faltwerk), which makes an instance of the program from a config
+  // (programConfig(), with the command line of startArguments()): the
+  // config becomes that instance's Module object, and Module (window.Module)
+  // always names the instance of the present run. The WebAssembly module is
+  // downloaded and compiled once, as soon as a start needs it (for the first
+  // start while faltwerk.js loads), and kept: "Start again" makes a fresh
+  // instance from it, with no network and no reload.
+  const compiled = new Map();  // program -> a promise of its WebAssembly.Module
+
+  function compiledProgram(which) {
+    if (!compiled.has(which)) {
+      const made = fetch(which.wasm).then((response) => {
+        if (!response.ok) throw new Error(which.wasm + ': ' + response.status);
         // A server that sends another type than application/wasm rules out
         // compiling while it downloads.
         return WebAssembly.compileStreaming(response.clone())
           .catch(() => response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
       });
-      compiled.catch(() => {
-        compiled = null;  // asked for again at the next start
+      made.catch(() => {
+        compiled.delete(which);  // asked for again at the next start
       });
+      compiled.set(which, made);
     }
-    return compiled;
+    return compiled.get(which);
   }
-  compiledProgram();
+
+  let program = PROGRAM;  // the one the present run uses
 
   function newProgram() {
     const config = programConfig();
+    program = programFor(config.arguments);
+    const wasm = compiledProgram(program);
     // What the start needs besides the program comes meanwhile: the
     // examples it names, and the store of the student's files opened.
     for (const name of examplesAtStart(config.arguments)) fetchExample(name);
     openDatabase();
     config.instantiateWasm = (imports, receive) => {
-      compiledProgram()
-        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => [instance, module]))
-        .then(([instance, module]) => receive(instance, module),
-          (e) => ended(null, 'the program could not be loaded (' + e.message + ')'));
+      wasm
+        .then((compiledModule) => WebAssembly.instantiate(compiledModule, imports)
+          .then((instance) => receive(instance, compiledModule)))
+        .catch((e) => ended(null, 'the program could not be loaded (' + e.message + ')'));
       return {};
     };
     return config;
   }
 
-  function startProgram() {
-    if (typeof createFaltwerk !== 'function') {
-      ended(null, 'faltwerk.js could not be loaded');
-      return;
+  // Starts the run that window.Module describes; the first time faltwerk-full
+  // is needed, its script is loaded first.
+  function startProgram(loaded = false) {
+    const create = window[program.create];
+    if (typeof create === 'function') {
+      create(Module).catch(() => {
+        // said by onAbort
+      });
+    } else if (program === PROGRAM || loaded) {
+      ended(null, program.script + ' could not be loaded');
+    } else {
+      const script = document.createElement('script');
+      script.src = program.script;
+      script.onload = () => startProgram(true);
+      script.onerror = () => ended(null, program.script + ' could not be loaded');
+      document.body.append(script);
     }
-    createFaltwerk(Module).catch(() => {
-      // said by onAbort
-    });
   }
 
   // The page's part of a run, as it was before the first start.
@@ -1860,7 +1894,7 @@
   function startAgain() {
     if (running || state.ended === null) return;
     // Without faltwerk.js (it did not load) only a reload can start it.
-    if (typeof createFaltwerk !== 'function') {
+    if (typeof window[PROGRAM.create] !== 'function') {
       location.reload();
       return;
     }
@@ -1872,8 +1906,8 @@
   state.starts = 1;  // how often the program has been started in this page
   window.Module = newProgram();
   // faltwerk.js comes after this file.
-  if (typeof createFaltwerk === 'function') startProgram();
-  else document.addEventListener('DOMContentLoaded', startProgram, { once: true });
+  if (program === FULL_PROGRAM || typeof window[PROGRAM.create] === 'function') startProgram();
+  else document.addEventListener('DOMContentLoaded', () => startProgram(), { once: true });
 
   document.addEventListener('keydown', onKeyDown, true);
   $('fullscreen').addEventListener('click', toggleFullScreen);

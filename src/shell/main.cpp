@@ -10,14 +10,16 @@
 #include <utility>
 #include <vector>
 
-#include "convolve/cases_export.h"
-#include "convolve/csv_export.h"
 #include "convolve/pacing.h"
 #include "convolve/predict.h"
 #include "files/session.h"
+#include "platform/backends/interactive_backend.h"
+#ifndef FWK_INTERACTIVE_ONLY
+#include "convolve/cases_export.h"
+#include "convolve/csv_export.h"
 #include "platform/backends/capture_backend.h"
 #include "platform/backends/headless_backend.h"
-#include "platform/backends/interactive_backend.h"
+#endif
 #include "platform/graphics/console.h"
 #include "platform/graphics/graphics.h"
 #include "platform/out/printable.h"
@@ -27,6 +29,8 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+#include "platform/backends/browser_backend.h"
 
 // The page's "Predict, then see" switch: predictions asked in every run from
 // the next one on.
@@ -55,6 +59,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* fwk_web_session(int always) {
 
 int main(int argc, char** argv) {
     launch_options options = parse_launch_options(argc, argv);
+#ifdef FWK_INTERACTIVE_ONLY
+    // The browser page's first download: the program a person uses, and
+    // nothing that runs without a screen (the page loads the full build,
+    // faltwerk-full, for these).
+    if (options.action == launch_options::RUN) {
+        const char* missing = options.headless             ? "--headless"
+                              : !options.csv_out.empty()   ? "--csv"
+                              : !options.cases_out.empty() ? "--cases"
+                                                           : nullptr;
+        if (missing) {
+            options.action = launch_options::BAD_USAGE;
+            options.error = std::string(missing) + " is not available in this build";
+        }
+    }
+#endif
     switch (options.action) {
         case launch_options::HELP:
             std::fputs(launch_usage(), stdout);
@@ -69,6 +88,10 @@ int main(int argc, char** argv) {
         case launch_options::RUN:
             break;
     }
+#ifdef __EMSCRIPTEN__
+    fwk::keep_written_files();
+#endif
+#ifndef FWK_INTERACTIVE_ONLY
     if (!options.csv_out.empty() || !options.cases_out.empty()) {
         // Numbers or a sheet only: the reader still announces itself in the
         // panels, so graphics run on the headless backend, where nothing is
@@ -94,10 +117,16 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+#endif
 
     // Before a recording can start, so that kill or a closed terminal never
     // ends a run without writing it.
     fwk::console_end_on_signals();
+#ifdef FWK_INTERACTIVE_ONLY
+    // Never destroyed: the program ends through exit() from wherever it is.
+    static fwk::Backend* const shown = fwk::make_interactive_backend().release();
+    set_graphics_backend(shown);
+#else
     std::unique_ptr<fwk::Backend> shown;
     if (options.headless)
         shown = std::make_unique<fwk::HeadlessBackend>(options.snap_dir);
@@ -127,6 +156,7 @@ int main(int argc, char** argv) {
         std::_Exit(1);
     });
     set_graphics_backend(capture);
+#endif
     // Moved, not copied: a key script file may be 16 MB.
     fwk::console_set_script(std::move(options.keys));
     set_pace_report(options.report_pace);

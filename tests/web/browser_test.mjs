@@ -1247,6 +1247,43 @@ const tests = {
     await ctx.close();
   },
 
+  async 'what runs without a screen comes with the full program, loaded only for it'() {
+    const ctx = await context();
+    const programs = (page) => page.evaluate(() => performance.getEntriesByType('resource')
+      .map((e) => e.name.replace(/^.*\//, '')).filter((n) => /^faltwerk.*\.(js|wasm)$/.test(n)));
+    // A key script that looks like an option is keys: the page reads the
+    // command line as the program does.
+    const plain = await start(ctx, ['--keys', '--csv', '-dn']);
+    const plainLoaded = await programs(plain);
+    check(plainLoaded.sort().join(' ') === 'faltwerk.js faltwerk.wasm',
+      `a run on the screen loads faltwerk alone (${plainLoaded})`);
+    await plain.close();
+
+    // A sheet, as the desktop program writes it for the same command line.
+    const page = await ctx.newPage();
+    await page.goto(`${origin}/index.html?a=--cases=sheet.md&a=examples/triangle_and_echo.fwk`);
+    await waitFor(page, () => window.faltwerk.ended !== null, 'the end of the sheet\'s run');
+    const dir = fs.mkdtempSync(path.join(work, 'native-'));
+    fs.mkdirSync(path.join(dir, 'examples'));
+    fs.copyFileSync(path.join(examplesDir, 'triangle_and_echo.fwk'), path.join(dir, 'examples', 'triangle_and_echo.fwk'));
+    execFileSync(nativeBinary, ['--cases=sheet.md', 'examples/triangle_and_echo.fwk'], { cwd: dir, stdio: 'pipe' });
+    const sheet = await folderFile(page, 'sheet.md');
+    const listed = await page.evaluate(() => [...document.getElementById('saved').options].map((o) => o.value));
+    check(await page.evaluate(() => window.faltwerk.status) === 0 && sheet !== null &&
+      sheet.equals(fs.readFileSync(path.join(dir, 'sheet.md'))) && listed.includes('sheet.md'),
+    `--cases ends with status 0; sheet.md equals the desktop program's and is in the Download list (${listed})`);
+    check((await programs(page)).includes('faltwerk-full.wasm'), 'the full program was loaded for it');
+    // Start again makes a new instance of the same program, not downloaded again.
+    await page.click('#restart');
+    await waitFor(page, () => window.faltwerk.starts === 2 && window.faltwerk.ended !== null, 'the second run\'s end');
+    const again = await page.evaluate(() => ({
+      status: window.faltwerk.status,
+      fullFetches: performance.getEntriesByType('resource').filter((e) => e.name.endsWith('/faltwerk-full.wasm')).length,
+    }));
+    check(again.status === 0 && again.fullFetches === 1, `Start again runs it again from the kept module (${JSON.stringify(again)})`);
+    await ctx.close();
+  },
+
   async 'an embedded page takes no focus, does not scroll its lecture page, and says why full screen fails'() {
     fs.writeFileSync(path.join(hostDir, 'lecture.html'), `<!doctype html><meta charset="utf-8">
       <body style="margin:0"><p style="height:1500px">The lecture.</p>

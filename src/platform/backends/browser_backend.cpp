@@ -105,12 +105,15 @@ BrowserBackend::~BrowserBackend() {
     close();
 }
 
-bool BrowserBackend::open() {
+void keep_written_files() {
     // The browser's file system starts with a mask of 0777, which would make
     // every new file unreadable; files get the mode a login shell gives them.
     ::umask(022);
-    fwk_js_open(kPalette);
     set_file_saved_hook(&file_saved);
+}
+
+bool BrowserBackend::open() {
+    fwk_js_open(kPalette);
     shown_.forget();
     open_ = true;
     return true;

@@ -59,6 +59,11 @@
 
 namespace fwk {
 
+// From now on every file the program writes (a saved function file, a
+// sheet written by --cases) is handed to the page, which keeps it in the
+// browser's storage and offers it for download. main calls it first thing.
+void keep_written_files();
+
 class BrowserBackend : public Backend {
    public:
     BrowserBackend();

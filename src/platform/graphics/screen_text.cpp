@@ -136,6 +136,16 @@ std::string trimmed(const std::string& s) {
     return first == std::string::npos ? std::string() : s.substr(first, last - first + 1);
 }
 
+// Sorts [first, last) by less, keeping the order of equals. The lists sorted
+// here are short (at most kMaxStrings strings, a handful of blocks and
+// lines): a plain insertion sort, a few instructions where the standard
+// library's sorts would be a few kilobytes each in the browser's download.
+template <class It, class Less>
+void stable_order(It first, It last, Less less) {
+    for (It i = first; i != last; ++i)
+        for (It j = i; j != first && less(*j, *(j - 1)); --j) std::iter_swap(j, j - 1);
+}
+
 // Strings of one block that stand side by side on one line of it.
 struct Line {
     int top = 0, bottom = 0;
@@ -151,8 +161,8 @@ struct Block {
 // than a space (the characters of an entry, drawn one by one at the width
 // of the widest), with a space between them where a space would fit.
 std::string line_text(Line& line) {
-    std::sort(line.parts.begin(), line.parts.end(),
-              [](const Drawn* a, const Drawn* b) { return a->left < b->left; });
+    stable_order(line.parts.begin(), line.parts.end(),
+                 [](const Drawn* a, const Drawn* b) { return a->left < b->left; });
     std::string out;
     const Drawn* before = nullptr;
     for (const Drawn* d : line.parts) {
@@ -185,7 +195,7 @@ std::vector<std::string> screen_text(int page) {
     std::vector<const Drawn*> shown;
     for (const Kept& k : strings[page].slots)
         if (k.alive && !blank(k.d.text) && visible(k.d, pixels)) shown.push_back(&k.d);
-    std::stable_sort(shown.begin(), shown.end(), [](const Drawn* a, const Drawn* b) {
+    stable_order(shown.begin(), shown.end(), [](const Drawn* a, const Drawn* b) {
         return a->top() != b->top() ? a->top() < b->top() : a->left < b->left;
     });
 
@@ -213,15 +223,14 @@ std::vector<std::string> screen_text(int page) {
     }
     // From the top; blocks that begin within a line of each other (the
     // panels) from the left.
-    std::stable_sort(blocks.begin(), blocks.end(),
-                     [](const Block& a, const Block& b) { return a.top < b.top; });
+    stable_order(blocks.begin(), blocks.end(),
+                 [](const Block& a, const Block& b) { return a.top < b.top; });
     for (size_t i = 0; i < blocks.size();) {
         size_t j = i + 1;
         const int row_height = blocks[i].members.front()->height;
         while (j < blocks.size() && blocks[j].top - blocks[i].top < row_height) ++j;
-        std::stable_sort(blocks.begin() + static_cast<long>(i),
-                         blocks.begin() + static_cast<long>(j),
-                         [](const Block& a, const Block& b) { return a.left < b.left; });
+        stable_order(blocks.begin() + static_cast<long>(i), blocks.begin() + static_cast<long>(j),
+                     [](const Block& a, const Block& b) { return a.left < b.left; });
         i = j;
     }
     for (const Block& b : blocks) {
@@ -238,8 +247,8 @@ std::vector<std::string> screen_text(int page) {
             }
             at->parts.push_back(d);
         }
-        std::stable_sort(lines.begin(), lines.end(),
-                         [](const Line& x, const Line& y) { return x.top < y.top; });
+        stable_order(lines.begin(), lines.end(),
+                     [](const Line& x, const Line& y) { return x.top < y.top; });
         for (Line& l : lines) {
             std::string t = line_text(l);
             if (!t.empty()) out.push_back(std::move(t));
