@@ -41,9 +41,9 @@
   if (embedded) document.documentElement.classList.add('embed');
   const canvas = $('screen');
   const context = canvas.getContext('2d', { alpha: false });
-  const image = context.createImageData(WIDTH, HEIGHT);
-  const imageWords = new Uint32Array(image.data.buffer);
-  const palette = new Uint32Array(16);
+  // The program's picture of the canvas (RGBA, in its memory): an ImageData
+  // over it, made again when that memory has grown (and so moved).
+  let image = null;
 
   // What tests and measurements read: when the program started, when its
   // first frame was shown, when it ended and with which status, what it
@@ -1520,10 +1520,40 @@
     // Whatever becomes of the storage, the program starts.
     const filled = moveOldFiles().catch(() => {}).then(fillFolder).catch(() => []);
     // The examples the command line needs come before the start, the
-    // others after the first frame (see the examples below).
-    Promise.all([putExamples(Module, examplesAtStart(Module.arguments || [])), filled]).then(() => {
+    // others after the first frame (see the examples below). The student's
+    // files come before the start when the command line may read one of
+    // them; otherwise the program starts at once, and the student's input
+    // waits for them (the browser's storage takes a while to open).
+    const args = Module.arguments || [];
+    const needed = [putExamples(Module, examplesAtStart(args))];
+    if (readsStudentFiles(args)) needed.push(filled);
+    else holdInputUntil(filled);
+    Promise.all(needed).then(() => {
       Module.removeRunDependency('faltwerk-folder');
     });
+  }
+
+  // Whether a command line may read a file of the student's at its start:
+  // it names a file that is not an example (nor the page's own start files),
+  // as an argument or as the value of an option; a key script (--keys) is
+  // not a file.
+  function readsStudentFiles(args) {
+    const bare = (a) => a.replace(/\.fwk$/i, '');
+    const ours = (a) => a === KEPT_FILE || a === LINK_FILE ||
+      exampleNames.some((name) => ('/' + bare(a)).endsWith('/examples/' + bare(name)));
+    for (let i = 0; i < args.length; i++) {
+      const a = args[i];
+      if (!a.startsWith('-')) {
+        if (!ours(a)) return true;
+        continue;
+      }
+      if (!a.startsWith('--')) continue;
+      const eq = a.indexOf('=');
+      const name = eq < 0 ? a : a.slice(0, eq);
+      const value = eq < 0 ? (TAKES_VALUE.includes(name) ? args[++i] : undefined) : a.slice(eq + 1);
+      if (value !== undefined && name !== '--keys' && !ours(value)) return true;
+    }
+    return false;
   }
 
   // ---- offline: the examples, each fetched when first needed
@@ -1536,7 +1566,8 @@
   // wait for them (in order), so a read of an example always finds it.
   const exampleNames = (document.body.dataset.examples || '').split(' ').filter(Boolean);
   const exampleData = new Map();  // name -> a promise of its bytes (null: not there)
-  let heldInput = null;  // while the examples come: the input held back, as functions to call
+  let heldInput = null;  // while the folder fills: the input held back, as functions to call
+  let holds = 0;  // how many parts of the folder are still on their way
   let inputSeen = false;  // the student has pressed a key or used the pointer in this page
   const HOLD_LIMIT_MS = 10000;
 
@@ -1581,22 +1612,29 @@
   }
 
   function fetchOtherExamples() {
-    const instance = Module;
-    const first = examplesAtStart(instance.arguments || []);
+    const first = examplesAtStart(Module.arguments || []);
     const rest = exampleNames.filter((name) => !first.includes(name));
-    if (!rest.length) return;
-    heldInput = [];
+    if (rest.length) holdInputUntil(putExamples(Module, rest));
+  }
+
+  // Holds the student's input back until done (a part of the folder being
+  // filled) settles, and lists the folder then. A network or a storage that
+  // neither answers nor fails does not keep the keys for long.
+  function holdInputUntil(done) {
+    const instance = Module;
+    if (!heldInput) heldInput = [];
+    holds++;
     let released = false;
     const release = () => {
       if (released || instance !== Module) return;  // done, or the program was started again meanwhile
       released = true;
+      if (--holds > 0) return;
       const held = heldInput || [];
       heldInput = null;
       for (const send of held) send();
       listFiles();
     };
-    putExamples(instance, rest).then(release);
-    // A network that neither answers nor fails does not keep the keys for long.
+    done.then(release, release);
     setTimeout(release, HOLD_LIMIT_MS);
   }
 
@@ -1696,16 +1734,9 @@
   // its command line and what it does when it starts and ends.
   const programConfig = () => ({
     page: {
-      open(heap32, index) {
-        for (let i = 0; i < 16; i++) {
-          const rgb = heap32[index + i];
-          // ImageData is R, G, B, A in memory: a little-endian word A B G R.
-          palette[i] = (0xff000000 | ((rgb & 0xff) << 16) | (rgb & 0xff00) | ((rgb >> 16) & 0xff)) >>> 0;
-        }
-      },
-      present(heap8, pixels, top, bottom) {
-        for (let i = top * WIDTH, end = (bottom + 1) * WIDTH; i < end; i++) {
-          imageWords[i] = palette[heap8[pixels + i] & 15];
+      present(heap8, rgba, top, bottom) {
+        if (!image || image.data.buffer !== heap8.buffer || image.data.byteOffset !== rgba) {
+          image = new ImageData(new Uint8ClampedArray(heap8.buffer, rgba, WIDTH * HEIGHT * 4), WIDTH, HEIGHT);
         }
         context.putImageData(image, 0, 0, 0, top, WIDTH, bottom - top + 1);
         if (state.firstFrame === null) {
@@ -1869,6 +1900,7 @@
     running = false;
     keyBuffer = 0;
     heldInput = null;
+    holds = 0;
     Object.assign(state, {
       started: null, firstFrame: null, ended: null, status: null, output: [], keyWaits: 0, hint: '',
       tones: [], pointer: [], resumes: 0, starts: state.starts + 1,

@@ -550,15 +550,17 @@ const tests = {
 
     await sleep(300);  // the browser's storage is written in the background
     await page.close();
+    // The program starts before the student's files are in its folder (they
+    // come meanwhile, and the keys wait for them) ...
     page = await start(ctx, []);
-    const kept = await page.evaluate(() => {
-      try {
-        return new TextDecoder().decode(Module.FS.readFile('/faltwerk/saved.fwk'));
-      } catch (e) {
-        return null;
-      }
-    });
+    await waitFor(page, () => Module.FS.analyzePath('/faltwerk/saved.fwk').exists, 'the saved file in the folder');
+    const kept = await page.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/faltwerk/saved.fwk')));
     check(kept === want.toString(), 'the saved file is still there after a reload');
+    // ... unless its command line reads one of them: then they come first.
+    await page.close();
+    page = await start(ctx, ['saved.fwk']);
+    const session = await page.evaluate(() => Module.UTF8ToString(Module._fwk_web_session(1)));
+    check(session.split('\n')[1] === 'xh', `a start that reads the saved file finds it (defined: ${session.split('\n')[1]})`);
     await ctx.close();
   },
 

@@ -17,9 +17,8 @@
 #include "platform/out/upload_name.h"
 
 // The page's side (web/page.js) is reached through Module.page.
-EM_JS(void, fwk_js_open, (const uint32_t* palette), { Module.page.open(HEAPU32, palette >> 2); });
-EM_JS(void, fwk_js_present, (const uint8_t* pixels, int top, int bottom),
-      { Module.page.present(HEAPU8, pixels, top, bottom); });
+EM_JS(void, fwk_js_present, (const uint32_t* rgba, int top, int bottom),
+      { Module.page.present(HEAPU8, rgba, top, bottom); });
 EM_JS(void, fwk_js_tone, (int hz), { Module.page.tone(hz); });
 EM_JS(void, fwk_js_saved, (const char* path), { Module.page.saved(UTF8ToString(path)); });
 EM_JS(void, fwk_js_key_wait, (), { Module.page.keyWait(); });
@@ -113,7 +112,13 @@ void keep_written_files() {
 }
 
 bool BrowserBackend::open() {
-    fwk_js_open(kPalette);
+    // The canvas's pixels are R, G, B, A bytes: a little-endian word A B G R.
+    for (int i = 0; i < 16; ++i) {
+        const uint32_t rgb = kPalette[i];
+        canvas_colours_[i] =
+            0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
+    }
+    canvas_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, canvas_colours_[0]);
     shown_.forget();
     open_ = true;
     return true;
@@ -131,8 +136,14 @@ void BrowserBackend::close() {
 
 void BrowserBackend::present(const uint8_t* pixels) {
     int top = 0, bottom = 0;
-    if (open_ && pixels && shown_.update(pixels, &top, &bottom))
-        fwk_js_present(shown_.data(), top, bottom);
+    if (!open_ || !pixels || !shown_.update(pixels, &top, &bottom)) return;
+    // The colours here, not in the page: this loop is compiled code from the
+    // first frame on, where the page's script would start out interpreted.
+    const size_t from = static_cast<size_t>(top) * kScreenWidth;
+    const size_t to = static_cast<size_t>(bottom + 1) * kScreenWidth;
+    const uint8_t* page = shown_.data();
+    for (size_t i = from; i < to; ++i) canvas_[i] = canvas_colours_[page[i] & 15];
+    fwk_js_present(canvas_.data(), top, bottom);
 }
 
 // Keys up to the next Control-Break; the break itself only when the one

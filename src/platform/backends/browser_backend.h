@@ -9,6 +9,7 @@
 //   [x] open()        the canvas is there once the page has started us
 //   [x] close()       the canvas keeps its last picture; safe to call twice
 //   [x] present()     only the rows that changed, through kPalette, into the
+//                     canvas's pixels here, which the page puts into the
 //                     canvas; an unchanged page costs one comparison
 //   [x] poll_input()  the keys and pointer events queued by the page's
 //                     handlers since the last poll, in the order they came
@@ -89,6 +90,10 @@ class BrowserBackend : public Backend {
    private:
     bool open_ = false;
     ShownPage shown_;  // the page last painted into the canvas
+    // That page as the canvas's pixels (kScreenWidth x kScreenHeight), which
+    // the page puts into the canvas as they are, and kPalette in their form.
+    std::vector<uint32_t> canvas_;
+    uint32_t canvas_colours_[16] = {};
 };
 
 }  // namespace fwk
