@@ -1,5 +1,5 @@
 // Faltwerk in headless Chromium, measured: the download (faltwerk.js and
-// faltwerk.wasm, gzipped), the first frame after navigation (median of
+// faltwerk.wasm, and the full program's, gzipped and with brotli), the first frame after navigation (median of
 // [runs] cold starts, served with and without the precompressed files, on
 // the loopback and on an emulated Fast 3G link; and warm, a second visit
 // served by the service worker), the bytes that came before the first
@@ -24,13 +24,19 @@ const [site, nativeBinary] = process.argv.slice(2, 4).map((p) => path.resolve(p)
 const runs = Number(process.argv[4] || 5);  // [runs]
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor((xs.length - 1) / 2)];
 
-let total = 0;
-for (const f of ['faltwerk.js', 'faltwerk.wasm']) {
-  const gz = zlib.gzipSync(fs.readFileSync(path.join(site, f)), { level: 9 }).length;
-  total += gz;
-  console.log(`${f}: ${fs.statSync(path.join(site, f)).size} bytes, ${gz} gzipped`);
+// The program the page loads, and the full one it loads only for --headless,
+// --csv and --cases.
+for (const program of ['faltwerk', 'faltwerk-full']) {
+  let total = 0;
+  for (const f of [`${program}.js`, `${program}.wasm`]) {
+    const bytes = fs.readFileSync(path.join(site, f));
+    const gz = zlib.gzipSync(bytes, { level: 9 }).length;
+    const br = zlib.brotliCompressSync(bytes, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+    total += br;
+    console.log(`${f}: ${bytes.length} bytes, ${gz} gzipped, ${br} with brotli`);
+  }
+  console.log(`${program}: ${(total / 1024).toFixed(1)} KB with brotli`);
 }
-console.log(`download: ${(total / 1024).toFixed(1)} KB gzipped`);
 
 const server = await serveSite(site);
 const browser = await launchChromium();
