@@ -2,9 +2,10 @@
 #   emcmake cmake -S . -B build-web && cmake --build build-web
 # makes build-web/ a static site: index.html and page.js (the page, ours),
 # faltwerk.js and faltwerk.wasm (the program; faltwerk-full.js and
-# faltwerk-full.wasm, the same with what runs without a screen), examples/, fwk.doc and
-# guide.html (the same guide as a page); the app's manifest and icons, its
-# service worker sw.js, and .gz and .br copies of the files that compress.
+# faltwerk-full.wasm, the same with what runs without a screen), examples/,
+# fwk.doc and guide.html (the same guide as a page); the app's manifest and
+# icons, its service worker sw.js, and .gz and .br copies of the files that
+# compress.
 
 # Every browser that runs Faltwerk has WebAssembly's bulk memory operations
 # (memset and memcpy as one instruction, not a loop) and conversions from
