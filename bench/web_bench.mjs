@@ -184,13 +184,18 @@ for (const { what, frames, seen } of colds) {
 plain.close();
 
 // Warm: the second visit in one profile, once the service worker keeps the
-// site (each run a fresh profile, visited once before).
-{
+// site (each run a fresh profile, visited once before): at once, and 5 s
+// after the first visit's first frame, by when V8 has cached the compiled
+// code of the program's functions that ran often (it writes that cache a
+// while after their last optimisation; until then every visit compiles each
+// function on its first call).
+for (const gap of [0, 5000]) {
   const frames = [];
   for (let i = 0; i < runs; i++) {
     const { ctx, p } = await page('');
     await p.waitForFunction(() => window.faltwerk.firstFrame !== null, { polling: 10 });
     await p.evaluate(() => navigator.serviceWorker.ready);
+    if (gap) await new Promise((resolve) => setTimeout(resolve, gap));
     const again = await ctx.newPage();
     await p.close();
     await again.goto(`${server.origin}/index.html`);
@@ -198,8 +203,8 @@ plain.close();
     frames.push(await again.evaluate(() => window.faltwerk.firstFrame));
     await ctx.close();
   }
-  console.log(`first frame after navigation, warm (second visit, from the service worker): median ` +
-    `${median(frames).toFixed(0)} ms (${frames.map((t) => t.toFixed(0)).join(', ')})`);
+  console.log(`first frame after navigation, warm (second visit${gap ? ` ${gap / 1000} s after the first` : ''}, ` +
+    `from the service worker): median ${median(frames).toFixed(0)} ms (${frames.map((t) => t.toFixed(0)).join(', ')})`);
 }
 if (process.env.FWK_LOAD_ONLY) {  // the loading alone
   await browser.close();
