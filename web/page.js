@@ -1538,9 +1538,7 @@
   // as an argument or as the value of an option; a key script (--keys) is
   // not a file.
   function readsStudentFiles(args) {
-    const bare = (a) => a.replace(/\.fwk$/i, '');
-    const ours = (a) => a === KEPT_FILE || a === LINK_FILE ||
-      exampleNames.some((name) => ('/' + bare(a)).endsWith('/examples/' + bare(name)));
+    const ours = (a) => a === KEPT_FILE || a === LINK_FILE || exampleNames.some((name) => namesExample(a, name));
     for (let i = 0; i < args.length; i++) {
       const a = args[i];
       if (!a.startsWith('-')) {
@@ -1586,10 +1584,16 @@
     return data;
   }
 
+  // Whether a command line's argument names the example name (the
+  // program adds ".fwk" to a name without it).
+  function namesExample(arg, name) {
+    const bare = (a) => a.replace(/\.fwk$/i, '');
+    return ('/' + bare(arg)).endsWith('/examples/' + bare(name));
+  }
+
   function examplesAtStart(args) {
     if (args.some((a) => a === '--keys' || a === '--keys-file')) return exampleNames;
-    const bare = (a) => a.replace(/\.fwk$/i, '');
-    return exampleNames.filter((name) => args.some((a) => ('/' + bare(a)).endsWith('/examples/' + bare(name))));
+    return exampleNames.filter((name) => args.some((a) => namesExample(a, name)));
   }
 
   // Writes examples into the folder of a program instance.
