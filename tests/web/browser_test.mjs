@@ -18,12 +18,11 @@
 // when the site has not been built.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
 import {
-  at, folderFile, saveAs, screenshotDiffers, sendUpload, sleep, type, uploadSaid, waitFor,
+  at, folderFile, saveAs, screenshotDiffers, sendUpload, sleep, testRun, type, uploadSaid, waitFor,
 } from './checks.mjs';
 import { launchChromium, serveSite } from './site.mjs';
 
@@ -32,9 +31,8 @@ if (!fs.existsSync(path.join(site, 'faltwerk.wasm'))) {
   console.log(`no browser build in ${site}: run make web`);
   process.exit(77);
 }
-const work = fs.mkdtempSync(path.join(os.tmpdir(), 'faltwerk-web-'));
-const expectedDir = path.join(work, 'expected');
-fs.mkdirSync(expectedDir);
+const run = testRun(nativeBinary, goldenDir);
+const { work, expectedDir, check, golden, nativeScreen, expectScreen } = run;
 
 // The site; /__expected/ holds the pictures the canvas is compared with.
 // /__host/ holds lecture pages that show the site in a frame.
@@ -43,17 +41,6 @@ fs.mkdirSync(hostDir);
 const server = await serveSite(site, { '/__expected/': expectedDir, '/__host/': hostDir });
 const origin = server.origin;
 const browser = await launchChromium();
-
-let failures = 0;
-
-function check(ok, what) {
-  if (ok) {
-    console.log(`  ok   ${what}`);
-  } else {
-    console.log(`  FAIL ${what}`);
-    failures++;
-  }
-}
 
 // A fresh browser profile per test (its own IndexedDB), downloads allowed.
 async function context() {
@@ -81,75 +68,6 @@ async function start(ctx, args, viewport, prepare) {
   await page.goto(`${origin}/index.html${query}`);
   await waitFor(page, () => window.faltwerk.keyWaits > 0, 'the first key wait');
   return page;
-}
-
-// Pixels of the canvas that differ from a picture, apart from those in the
-// rectangle skip ({ left, top, right, bottom }, edges included) if given;
-// the canvas is saved beside it as NAME.actual.png when they do.
-async function differences(page, name, keep, skip) {
-  const diff = await page.evaluate(async (url, keep, skip) => {
-    const blob = await (await fetch(url)).blob();
-    const bitmap = await createImageBitmap(blob, {
-      colorSpaceConversion: 'none', premultiplyAlpha: 'none',
-    });
-    const off = new OffscreenCanvas(640, 350);
-    const c = off.getContext('2d');
-    c.drawImage(bitmap, 0, 0);
-    const want = c.getImageData(0, 0, 640, 350).data;
-    const screen = document.getElementById('screen');
-    const have = screen.getContext('2d').getImageData(0, 0, 640, 350).data;
-    let count = 0;
-    for (let i = 0; i < want.length; i += 4) {
-      const x = (i / 4) % 640;
-      const y = Math.floor(i / 4 / 640);
-      if (skip && x >= skip.left && x <= skip.right && y >= skip.top && y <= skip.bottom) continue;
-      if (want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2]) count++;
-    }
-    return { count, size: [bitmap.width, bitmap.height], actual: count && keep ? screen.toDataURL() : '' };
-  }, `/__expected/${name}`, keep, skip || null);
-  if (diff.actual) {
-    const out = path.join(work, name.replace(/\.png$/, '.actual.png'));
-    fs.writeFileSync(out, Buffer.from(diff.actual.split(',')[1], 'base64'));
-    console.log(`  (the canvas is in ${out})`);
-  }
-  return diff.size[0] === 640 && diff.size[1] === 350 ? diff.count : -1;
-}
-
-// The canvas settles on the picture (it may still be drawing).
-async function expectScreen(page, name, what, skip) {
-  let count = -1;
-  for (let tries = 0; tries < 50; tries++) {
-    count = await differences(page, name, tries === 49, skip);
-    if (count === 0) break;
-    await sleep(100);
-  }
-  check(count === 0, `${what}: canvas equals ${name}${count ? ` (${count} pixels differ)` : ''}`);
-}
-
-function golden(name) {
-  fs.copyFileSync(path.join(goldenDir, name), path.join(expectedDir, name));
-  return name;
-}
-
-// The native program's last screen for these keys, run headless in a folder
-// holding these files; returns the picture's name under /__expected/.
-let nativeRuns = 0;
-function nativeScreen(keys, args, files = {}) {
-  const dir = fs.mkdtempSync(path.join(work, 'native-'));
-  for (const [name, data] of Object.entries(files)) {
-    fs.mkdirSync(path.dirname(path.join(dir, name)), { recursive: true });
-    fs.writeFileSync(path.join(dir, name), data);
-  }
-  try {
-    execFileSync(nativeBinary, ['--headless', '--snap', 'snaps', '--keys', keys, ...args],
-      { cwd: dir, stdio: 'pipe' });
-  } catch (e) {
-    if (e.status !== 3) throw e;  // the key script ended: the screen is kept
-  }
-  const shots = fs.readdirSync(path.join(dir, 'snaps')).sort();
-  const name = `native-${++nativeRuns}.png`;
-  fs.copyFileSync(path.join(dir, 'snaps', shots[shots.length - 1]), path.join(expectedDir, name));
-  return { name, dir };
 }
 
 // ---- the screen as shown
@@ -1816,18 +1734,7 @@ const tests = {
   },
 };
 
-const only = process.env.FWK_WEB_TEST;
-for (const [name, test] of Object.entries(tests)) {
-  if (only && !name.includes(only)) continue;
-  console.log(name);
-  try {
-    await test();
-  } catch (e) {
-    check(false, `${name}: ${e.stack || e}`);
-  }
-}
-await browser.close();
-server.close();
-if (failures === 0) fs.rmSync(work, { recursive: true, force: true });
-else console.log(`${failures} check(s) failed; pictures and files are in ${work}`);
-process.exit(failures ? 1 : 0);
+await run.runAll(tests, async () => {
+  await browser.close();
+  server.close();
+});

@@ -34,7 +34,10 @@ export function testRun(nativeBinary, goldenDir) {
     // folder holding these files: { name under /__expected/, dir }.
     nativeScreen(keys, args, files = {}) {
       const dir = fs.mkdtempSync(path.join(work, 'native-'));
-      for (const [name, data] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), data);
+      for (const [name, data] of Object.entries(files)) {
+        fs.mkdirSync(path.dirname(path.join(dir, name)), { recursive: true });
+        fs.writeFileSync(path.join(dir, name), data);
+      }
       try {
         execFileSync(nativeBinary, ['--headless', '--snap', 'snaps', '--keys', keys, ...args],
           { cwd: dir, stdio: 'pipe' });
@@ -46,13 +49,14 @@ export function testRun(nativeBinary, goldenDir) {
       fs.copyFileSync(path.join(dir, 'snaps', shots[shots.length - 1]), path.join(expectedDir, name));
       return { name, dir };
     },
-    // The canvas settles on the picture (it may still be drawing); kept as
-    // NAME.actual.png in work when it does not.
-    async expectScreen(page, name, what) {
+    // The canvas settles on the picture (it may still be drawing), apart
+    // from the rectangle skip if given; kept as NAME.actual.png in work when
+    // it does not.
+    async expectScreen(page, name, what, skip) {
       let count = -1;
       for (let tries = 0; tries < 50 && count !== 0; tries++) {
         if (tries) await sleep(100);
-        count = await differences(page, name, tries === 49 ? work : null);
+        count = await differences(page, name, tries === 49 ? work : null, skip);
       }
       run.check(count === 0, `${what}: canvas equals ${name}${count ? ` (${count} pixels differ)` : ''}`);
     },
@@ -112,9 +116,11 @@ export async function takes(page, action, what) {
 }
 
 // How many pixels of the canvas differ from /__expected/NAME (-1: the
-// picture is not 640 x 350); the canvas is written to keepIn when any do.
-export async function differences(page, name, keepIn) {
-  const diff = await page.evaluate(async (url, keep) => {
+// picture is not 640 x 350), apart from those in the rectangle skip
+// ({ left, top, right, bottom }, edges included) if given; the canvas is
+// written to keepIn when any do.
+export async function differences(page, name, keepIn, skip) {
+  const diff = await page.evaluate(async (url, keep, skip) => {
     const blob = await (await fetch(url)).blob();
     const bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
     const c = new OffscreenCanvas(640, 350).getContext('2d');
@@ -124,10 +130,13 @@ export async function differences(page, name, keepIn) {
     const have = screen.getContext('2d').getImageData(0, 0, 640, 350).data;
     let count = 0;
     for (let i = 0; i < want.length; i += 4) {
+      const x = (i / 4) % 640;
+      const y = Math.floor(i / 4 / 640);
+      if (skip && x >= skip.left && x <= skip.right && y >= skip.top && y <= skip.bottom) continue;
       if (want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2]) count++;
     }
     return { count, size: [bitmap.width, bitmap.height], actual: count && keep ? screen.toDataURL() : '' };
-  }, `/__expected/${name}`, Boolean(keepIn));
+  }, `/__expected/${name}`, Boolean(keepIn), skip || null);
   if (diff.actual) {
     const out = path.join(keepIn, name.replace(/\.png$/, '.actual.png'));
     fs.writeFileSync(out, Buffer.from(diff.actual.split(',')[1], 'base64'));
