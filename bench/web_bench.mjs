@@ -2,8 +2,8 @@
 // faltwerk.wasm, and the full program's, gzipped and with brotli), the first frame after navigation (median of
 // [runs] cold starts, served with and without the precompressed files, on
 // the loopback and on an emulated Fast 3G link; and warm, a second visit
-// served by the service worker), the bytes that came before the first
-// frame, whole headless-mode runs in WebAssembly against the
+// served by the service worker, and the same visit's floor on this machine),
+// the bytes that came before the first frame, whole headless-mode runs in WebAssembly against the
 // native binary (medians of [runs]; the time of a run that only computes is
 // its CPU time), the pace of a Novice slide in the page, and the CPU the
 // tab costs while the program waits at its main menu.
@@ -14,6 +14,7 @@
 // slide's pace.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
@@ -38,7 +39,33 @@ for (const program of ['faltwerk', 'faltwerk-full']) {
   console.log(`${program}: ${(total / 1024).toFixed(1)} KB with brotli`);
 }
 
-const server = await serveSite(site);
+// Two pages of the same site that do almost nothing, for the warm start's
+// floor on this machine (served in the service worker's scope, so a visit
+// to them goes through it as the page's does): one only paints a picture
+// into a canvas; the other only fetches faltwerk.wasm (from the worker's
+// cache), compiles it and makes an instance of it with imports that do
+// nothing, and runs none of it.
+const floorPages = fs.mkdtempSync(path.join(os.tmpdir(), 'faltwerk-floor-'));
+process.on('exit', () => fs.rmSync(floorPages, { recursive: true, force: true }));
+const floorPage = (script) => '<!doctype html><html lang="en"><head><meta charset="utf-8"><title>floor</title>' +
+  '</head><body><canvas id="c" width="640" height="350"></canvas><script>' +
+  'window.faltwerk = { firstFrame: null };' +
+  'const shown = () => { const c = document.getElementById("c").getContext("2d");' +
+  'c.fillStyle = "#55f"; c.fillRect(0, 0, 320, 350); window.faltwerk.firstFrame = performance.now(); };' +
+  script + '</script></body></html>';
+fs.writeFileSync(path.join(floorPages, 'canvas.html'), floorPage('shown();'));
+fs.writeFileSync(path.join(floorPages, 'wasm.html'), floorPage(
+  'WebAssembly.compileStreaming(fetch("../faltwerk.wasm")).then((m) => {' +
+  '  const imports = {};' +
+  '  for (const i of WebAssembly.Module.imports(m)) {' +
+  '    const made = i.kind === "function" ? () => 0 : i.kind === "memory" ? new WebAssembly.Memory({ initial: 256 })' +
+  '      : i.kind === "table" ? new WebAssembly.Table({ initial: 1024, element: "anyfunc" })' +
+  '      : new WebAssembly.Global({ value: "i32", mutable: true }, 0);' +
+  '    (imports[i.module] ||= {})[i.name] = made;' +
+  '  }' +
+  '  return WebAssembly.instantiate(m, imports);' +
+  '}).then(shown);'));
+const server = await serveSite(site, { '/floor/': floorPages });
 const browser = await launchChromium();
 
 async function page(query, origin = server.origin, prepare) {
@@ -205,6 +232,29 @@ for (const gap of [0, 5000]) {
   }
   console.log(`first frame after navigation, warm (second visit${gap ? ` ${gap / 1000} s after the first` : ''}, ` +
     `from the service worker): median ${median(frames).toFixed(0)} ms (${frames.map((t) => t.toFixed(0)).join(', ')})`);
+}
+// The floor: the same second visit, to the two pages above instead of the
+// page, in turns.
+{
+  const floors = { canvas: [], wasm: [] };
+  for (let i = 0; i < runs; i++) {
+    for (const [name, frames] of Object.entries(floors)) {
+      const { ctx, p } = await page('');
+      await p.waitForFunction(() => window.faltwerk.firstFrame !== null, { polling: 10 });
+      await p.evaluate(() => navigator.serviceWorker.ready);
+      const again = await ctx.newPage();
+      await p.close();
+      await again.goto(`${server.origin}/floor/${name}.html`);
+      await again.waitForFunction(() => window.faltwerk.firstFrame !== null, { polling: 10 });
+      frames.push(await again.evaluate(() => window.faltwerk.firstFrame));
+      await ctx.close();
+    }
+  }
+  for (const [name, frames] of Object.entries(floors)) {
+    console.log(`the floor, warm: a page of the site that ${name === 'canvas' ? 'only paints into a canvas'
+      : 'only compiles faltwerk.wasm and makes an instance'}: median ${median(frames).toFixed(0)} ms ` +
+      `(${frames.map((t) => t.toFixed(0)).join(', ')})`);
+  }
 }
 if (process.env.FWK_LOAD_ONLY) {  // the loading alone
   await browser.close();
