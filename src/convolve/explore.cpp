@@ -34,21 +34,17 @@ void look_back_panels() {
 // other key.
 bool level_key(run_state& r, int pressed) {
     qv_enum3 level;
-    switch (pressed) {
-        case 'K':
-        case 'k':
+    switch (run_key_of(pressed)) {
+        case run_key::rookie:
             level = QV_ROOKIE;
             break;
-        case 'N':
-        case 'n':
+        case run_key::novice:
             level = QV_NOVICE;
             break;
-        case 'I':
-        case 'i':
+        case run_key::intermediate:
             level = QV_INTER;
             break;
-        case 'A':
-        case 'a':
+        case run_key::advanced:
             level = QV_ADVANCED;
             break;
         default:
@@ -241,16 +237,13 @@ bool look_back(run_state& r, int pressed) {
             continue;
         }
         if (level_key(r, c) || pace_key(r, c)) continue;
-        switch (c) {
-            case 'S':
-            case 's':
+        switch (run_key_of(c)) {
+            case run_key::one_step:
                 if (r.at < last) show_step(r, r.at + 1);
                 continue;
-            case 'P':
-            case 'p':
+            case run_key::pause:
                 continue;  // it is paused already
-            case 'R':
-            case 'r':
+            case run_key::resume:
                 if (r.at == last) show_step(r, 1);
                 display_pause = false;
                 single_step = false;

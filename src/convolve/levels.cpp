@@ -20,33 +20,45 @@
 
 namespace {
 
-constexpr menu_line kWarningLines[] = {
-    {1, "             WARNING               "},
-    {2, "__________________________________"},
-    {4, "We do not recommend the use of the"},
-    {5, "ROOKIE display mode with these"},
-    {6, "functions (too many verticies)."},
-    {8, "Press K if you still wish to use"},
-    {9, "the ROOKIE mode"},
-    {11, "Press N,I or A to change to the"},
-    {12, "NOVICE, INTERMEDIATE or ADVANCED"},
-    {13, "modes"},
+constexpr int act(run_key k) {
+    return static_cast<int>(k);
+}
+
+constexpr menu_item kWarningRows[] = {
+    menu_text(1, "             WARNING               "),
+    menu_text(2, "__________________________________"),
+    menu_text(4, "We do not recommend the use of the"),
+    menu_text(5, "ROOKIE display mode with these"),
+    menu_text(6, "functions (too many verticies)."),
+    menu_key(8, 'K', act(run_key::rookie), "Press K if you still wish to use"),
+    menu_text(9, "the ROOKIE mode"),
+    menu_text(11, "Press N,I or A to change to the"),
+    menu_text(12, "NOVICE, INTERMEDIATE or ADVANCED"),
+    menu_text(13, "modes"),
+    menu_unlisted_key('N', act(run_key::novice)),
+    menu_unlisted_key('I', act(run_key::intermediate)),
+    menu_unlisted_key('A', act(run_key::advanced)),
+    menu_unlisted_key(kEscape, act(run_key::rookie)),
 };
 
-constexpr menu_line kMenuLines[] = {
-    {1, "   Convolution Algorithm Menu"},
-    {2, "---------------------------------"},
-    {3, "K   Display Mode:  Rookie"},
-    {4, "N   Display Mode:  Novice"},
-    {5, "I   Display Mode:  Intermediate"},
-    {6, "A   Display Mode:  Advanced"},
-    {8, "P   Pause Convolution"},
-    {9, "R   Resume Convolution"},
-    {10, "S   Single Step Convolution"},
-    {11, "C   Clear This Menu From Screen"},
-    {12, "Esc Abort Convolution Operation"},
-    {14, "Note:  All keys are active even"},
-    {15, "when this menu is not displayed"},
+constexpr menu_item kRunRows[] = {
+    menu_text(1, "   Convolution Algorithm Menu"),
+    menu_text(2, "---------------------------------"),
+    menu_key(3, 'K', act(run_key::rookie), "K   Display Mode:  Rookie"),
+    menu_key(4, 'N', act(run_key::novice), "N   Display Mode:  Novice"),
+    menu_key(5, 'I', act(run_key::intermediate), "I   Display Mode:  Intermediate"),
+    menu_key(6, 'A', act(run_key::advanced), "A   Display Mode:  Advanced"),
+    menu_key(8, 'P', act(run_key::pause), "P   Pause Convolution"),
+    menu_key(9, 'R', act(run_key::resume), "R   Resume Convolution"),
+    menu_key(10, 'S', act(run_key::one_step), "S   Single Step Convolution"),
+    menu_key(11, 'C', act(run_key::clear), "C   Clear This Menu From Screen"),
+    menu_key(12, kEscape, act(run_key::abort), "Esc Abort Convolution Operation"),
+    menu_text(14, "Note:  All keys are active even"),
+    menu_text(15, "when this menu is not displayed"),
+    menu_unlisted_key('M', act(run_key::menu)),
+    menu_unlisted_key(' ', act(run_key::go_on)),
+    menu_unlisted_key('?', act(run_key::predict)),
+    menu_unlisted_key('Y', act(run_key::predict)),
 };
 
 bool rookie_too_busy() {
@@ -95,32 +107,9 @@ void confirm_abort(run_state& r) {
     }
 }
 
-bool closes_menu(int c) {
-    switch (c) {
-        case 'C':
-        case 'c':
-        case 'M':
-        case 'm':
-        case ' ':
-        case 'K':
-        case 'k':
-        case 'N':
-        case 'n':
-        case 'I':
-        case 'i':
-        case 'A':
-        case 'a':
-        case 'P':
-        case 'p':
-        case 'R':
-        case 'r':
-        case 'S':
-        case 's':
-        case kEscape:
-            return true;
-        default:
-            return false;
-    }
+// The keys that close the run's menu: all its keys but a guess.
+bool closes_menu(run_key k) {
+    return k != run_key::none && k != run_key::predict;
 }
 
 // The keys that the slide and its menu share: the levels, pause, resume and
@@ -128,9 +117,8 @@ bool closes_menu(int c) {
 // menu (0) has saved the screen itself, and the key that settled the warning
 // decides whether the menu closes.
 bool shared_key(run_state& r, int save) {
-    switch (r.choice) {
-        case 'K':
-        case 'k': {
+    switch (run_key_of(r.choice)) {
+        case run_key::rookie: {
             display_level = QV_ROOKIE;
             const char settled = check_display_level(save);
             if (save == 0) r.choice = settled;
@@ -138,28 +126,22 @@ bool shared_key(run_state& r, int save) {
             update_message();
             return true;
         }
-        case 'N':
-        case 'n':
+        case run_key::novice:
             set_level(QV_NOVICE);
             return true;
-        case 'I':
-        case 'i':
+        case run_key::intermediate:
             set_level(QV_INTER);
             return true;
-        case 'A':
-        case 'a':
+        case run_key::advanced:
             set_level(QV_ADVANCED);
             return true;
-        case 'P':
-        case 'p':
+        case run_key::pause:
             set_pause(true);
             return true;
-        case 'R':
-        case 'r':
+        case run_key::resume:
             set_pause(false);
             return true;
-        case 'S':
-        case 's':
+        case run_key::one_step:
             start_single_step();
             return true;
         default:
@@ -173,38 +155,38 @@ void run_menu(run_state& r) {
     apage = 1 - apage;
     setactivepage(apage);
     save_screen();
-    r.choice = 'z';
-    while (!closes_menu(r.choice)) {
-        draw_menu_lines(1, kMenuLines);
-        message1(1, "Press", "K, N, I, A, P, R, S", "or Escape Key");
+    for (;;) {
+        draw_menu_lines(1, kRunMenu);
+        message1(1, "Press", kRunMenu.press_2, kRunMenu.press_3);
         asterisk();
-        r.choice = menu_getkey(kMenuLines);
+        r.choice = menu_getkey(kRunMenu);
         message3(1, "", "", "");
         if (!shared_key(r, 0)) {
-            switch (r.choice) {
-                case kEscape:
-                    r.quit = 1;
-                    r.abort_operation = 1;
-                    break;
-                case 'C':
-                case 'c':
-                case 'M':
-                case 'm':
-                case ' ':
-                    break;
-                default:
-                    invalid_key();
-                    break;
+            const run_key k = run_key_of(r.choice);
+            if (k == run_key::abort) {
+                r.quit = 1;
+                r.abort_operation = 1;
+            } else if (!closes_menu(k)) {
+                invalid_key();
             }
         }
         restore_screen();
         update_message();
+        if (closes_menu(run_key_of(r.choice))) break;
     }
     apage = 1 - apage;
     setactivepage(apage);
 }
 
 }  // namespace
+
+const menu_table kRunMenu(kRunRows, "K, N, I, A, P, R, S", "or Escape Key");
+const menu_table kRookieWarning(kWarningRows, "K, N, I, A", "or Escape Key");
+
+run_key run_key_of(int pressed) {
+    const int action = menu_action(kRunMenu, pressed);
+    return action == kNoMenuAction ? run_key::none : static_cast<run_key>(action);
+}
 
 int check_display_level(int save) {
     int c = 'k';
@@ -217,27 +199,28 @@ int check_display_level(int save) {
     }
     setactivepage(apage);
     if (save == 1) save_screen();
-    draw_menu_lines(1, kWarningLines);
-    message1(1, "Press", "K, N, I, A", "or Escape Key");
+    draw_menu_lines(1, kRookieWarning);
+    message1(1, "Press", kRookieWarning.press_2, kRookieWarning.press_3);
     asterisk();
     c = 'z';
     message3(1, "", "", "");
     for (;;) {
-        c = menu_getkey(kWarningLines);
-        if (c == kEscape || c == 'K' || c == 'k') {
+        c = menu_getkey(kRookieWarning);
+        const int chosen = menu_action(kRookieWarning, c);
+        if (chosen == act(run_key::rookie)) {
             set_level(QV_ROOKIE);
             c = 'k';
             break;
         }
-        if (c == 'N' || c == 'n') {
+        if (chosen == act(run_key::novice)) {
             set_level(QV_NOVICE);
             break;
         }
-        if (c == 'I' || c == 'i') {
+        if (chosen == act(run_key::intermediate)) {
             set_level(QV_INTER);
             break;
         }
-        if (c == 'A' || c == 'a') {
+        if (chosen == act(run_key::advanced)) {
             set_level(QV_ADVANCED);
             break;
         }
@@ -261,21 +244,18 @@ void slide_controls(run_state& r) {
     if (!kbhit()) return;
     r.choice = read_run_key();
     if (shared_key(r, 1)) return;
-    switch (r.choice) {
-        case ' ':
+    switch (run_key_of(r.choice)) {
+        case run_key::go_on:
             drop_waiting_keys();
             set_pause(false);
             break;
-        case 'M':
-        case 'm':
+        case run_key::menu:
             run_menu(r);
             break;
-        case kEscape:
+        case run_key::abort:
             confirm_abort(r);
             break;
-        case '?':
-        case 'Y':
-        case 'y':
+        case run_key::predict:
             ask_prediction(r);  // only while paused
             break;
         default:

@@ -106,7 +106,28 @@ void report_save(save_result r, qv_enum2 which) {
     wait_for_any_key();
 }
 
+// What the file menu's C does: the windows alone until a key.
+constexpr int kClearFileMenu = 100;
+
+// The digits' keys also work shifted (on a US keyboard).
+constexpr menu_item kFileRows[] = {
+    menu_text(1, "       FILE OPERATIONS MENU      "),
+    menu_text(2, "---------------------------------"),
+    menu_key(4, '1', QV_X_FROM_FILE, "1 - Read x(t) from File", "1 - Read x(f) from File", '!'),
+    menu_key(5, '2', QV_H_FROM_FILE, "2 - Read h(t) from File", "2 - Read h(f) from File", '@'),
+    menu_key(6, '3', QV_BOTH_FROM_FILE, "3 - Read Both x(t) and h(t) from File",
+             "3 - Read Both x(f) and h(f) from File", '#'),
+    menu_key(8, '4', QV_X_TO_FILE, "4 - Save x(t) to File ", "4 - Save x(f) to File ", '$'),
+    menu_key(9, '5', QV_H_TO_FILE, "5 - Save h(t) to File", "5 - Save h(f) to File", '%'),
+    menu_key(10, '6', QV_BOTH_TO_FILE, "6 - Save Both x(t) and h(t) to File",
+             "6 - Save Both x(f) and h(f) to File", '^'),
+    menu_key(12, 'C', kClearFileMenu, "C - Clear this menu from screen"),
+    menu_key(14, kEscape, QV_DEFINE, "Esc Return to Previous Menu"),
+};
+
 }  // namespace
+
+const menu_table kFileMenu(kFileRows, "1-6 (or !@#$%^), C", "or Escape Key");
 
 void to_from_files() {
     use_page_zero();
@@ -144,55 +165,11 @@ void to_from_files() {
 }
 
 void to_from_files_menu() {
-    const menu_line lines[] = {
-        {1, "       FILE OPERATIONS MENU      "},
-        {2, "---------------------------------"},
-        {4, tf("1 - Read x(t) from File", "1 - Read x(f) from File")},
-        {5, tf("2 - Read h(t) from File", "2 - Read h(f) from File")},
-        {6, tf("3 - Read Both x(t) and h(t) from File", "3 - Read Both x(f) and h(f) from File")},
-        {8, tf("4 - Save x(t) to File ", "4 - Save x(f) to File ")},
-        {9, tf("5 - Save h(t) to File", "5 - Save h(f) to File")},
-        {10, tf("6 - Save Both x(t) and h(t) to File", "6 - Save Both x(f) and h(f) to File")},
-        {12, "C - Clear this menu from screen"},
-        {14, "Esc Return to Previous Menu"},
-    };
-    read_menu_key(lines, "1-6 (or !@#$%^), C", "or Escape Key");
-    switch (choice) {
-        case '1':
-        case '!':
-            display_menu = QV_X_FROM_FILE;
-            break;
-        case '2':
-        case '@':
-            display_menu = QV_H_FROM_FILE;
-            break;
-        case '3':
-        case '#':
-            display_menu = QV_BOTH_FROM_FILE;
-            break;
-        case '4':
-        case '$':
-            display_menu = QV_X_TO_FILE;
-            break;
-        case '5':
-        case '%':
-            display_menu = QV_H_TO_FILE;
-            break;
-        case '6':
-        case '^':
-            display_menu = QV_BOTH_TO_FILE;
-            break;
-        case 'C':
-        case 'c':
-            clear_menu_and_wait();
-            break;
-        case kEscape:
-            display_menu = QV_DEFINE;
-            break;
-        default:
-            invalid_key();
-            break;
-    }
+    const int next = read_menu(kFileMenu);
+    if (next == kClearFileMenu)
+        clear_menu_and_wait();
+    else if (next != kNoMenuAction)
+        display_menu = static_cast<qv_enum1>(next);
 }
 
 void output_to_file(qv_enum2 which) {

@@ -4,6 +4,11 @@
 
 #include "base/menu_state.h"
 #include "base/records.h"
+#include "screen/menu_box.h"
+
+// The file menu's table: each key's action is the menu state it leads to
+// (C excepted).
+extern const menu_table kFileMenu;
 
 // Runs the menu and its operations until Escape leads back to the define
 // menu; every read is followed by a redraw of the edit windows.

@@ -1,7 +1,5 @@
 #include "function/choices.h"
 
-#include <iterator>
-
 #include "base/menu_state.h"
 #include "function/plots.h"
 #include "platform/graphics/console.h"
@@ -14,41 +12,51 @@ void clear_menu_and_wait() {
     press_space_to_continue();
 }
 
+namespace {
+
+enum choose_action { kChooseX, kChooseH, kClearChoice, kAbortChoice };
+
+menu_item choose_rows[] = {
+    menu_text(1, ""),  // the title, the caller's
+    menu_text(2, "---------------------------------"),
+    menu_key(4, 'X', kChooseX, "X - Define x(t)", "X - Define x(f)"),
+    menu_key(6, 'H', kChooseH, "H - Define h(t)", "H - Define h(f)"),
+    menu_key(8, 'C', kClearChoice, "C - Clear this window from screen"),
+    menu_key(10, kEscape, kAbortChoice, "Esc Abort definition"),
+};
+
+}  // namespace
+
+menu_table choose_function_menu(const char* title) {
+    choose_rows[0].text = title;
+    return menu_table(choose_rows, "X, H, C", "or Escape Key");
+}
+
 bool choose_function_to_define(const char* title) {
+    const menu_table menu = choose_function_menu(title);
     for (;;) {
         use_page_zero();
-        const menu_line lines[] = {
-            {1, title},
-            {2, "---------------------------------"},
-            {4, tf("X - Define x(t)", "X - Define x(f)")},
-            {6, tf("H - Define h(t)", "H - Define h(f)")},
-            {8, "C - Clear this window from screen"},
-            {10, "Esc Abort definition"},
-        };
-        draw_menu_lines(1, lines);
-        message1(1, "Press", "X, H, C", "or Escape Key");
+        draw_menu_lines(1, menu);
+        message1(1, "Press", menu.press_2, menu.press_3);
         message3(1, "", "", "");
         int c = 0;
         {
-            menu_pointer pointer(lines, std::size(lines), 1);
+            menu_pointer pointer(menu, 1);
             fwk::WaitScope scope(pointer.wait(), &pointer);
             c = getch();
         }
         if (c == 0) c = 0x100 | getch();  // an extended key is never valid here
-        switch (c) {
-            case 'X':
-            case 'x':
+        switch (menu_action(menu, c)) {
+            case kChooseX:
                 on_top = QV_X;
                 return true;
-            case 'H':
-            case 'h':
+            case kChooseH:
                 on_top = QV_H;
                 return true;
-            case 'C':
-            case 'c':
+            case kClearChoice:
                 clear_menu_and_wait();
                 break;
-            case kEscape:
+            case kAbortChoice:
                 return false;
             default:
                 invalid_key();

@@ -17,15 +17,43 @@
 
 namespace {
 
-constexpr menu_line kDefineLines[] = {
-    {1, "       Define Functions Menu              "},
-    {2, "---------------------------------"},
-    {4, "S - Use a Standard Function"},
-    {6, "A - Draw an Arbitrary Function"},
-    {8, "F - File Operations"},
-    {10, "M - Move or Swap Functions"},
-    {12, "C - Clear this window from screen"},
-    {14, "Esc Return to Main Menu"},
+// What the define menu's C does: the windows alone until a key.
+constexpr int kClearDefineMenu = 100;
+
+constexpr menu_item kDefineRows[] = {
+    menu_text(1, "       Define Functions Menu              "),
+    menu_text(2, "---------------------------------"),
+    menu_key(4, 'S', QV_PREDEFINED, "S - Use a Standard Function"),
+    menu_key(6, 'A', QV_ARBITRARY, "A - Draw an Arbitrary Function"),
+    menu_key(8, 'F', QV_TF_FILES, "F - File Operations"),
+    menu_key(10, 'M', QV_M_WINDOWS, "M - Move or Swap Functions"),
+    menu_key(12, 'C', kClearDefineMenu, "C - Clear this window from screen"),
+    menu_key(14, kEscape, QV_MAIN, "Esc Return to Main Menu"),
+};
+
+enum move_action { kCopyHToX, kCopyXToH, kSwap, kClearMoveMenu, kEndMove };
+
+constexpr menu_item kMoveRows[] = {
+    menu_text(1, "       Move or Swap Menu        "),
+    menu_text(2, "---------------------------------"),
+    menu_key(4, 'H', kCopyHToX, "H - Copy h(t) to x(t) ", "H - Copy h(f) to x(f) "),
+    menu_key(6, 'X', kCopyXToH, "X - Copy x(t) to h(t)", "X - Copy x(f) to h(f)"),
+    menu_key(8, 'S', kSwap, "S - Swap x(t) and h(t)", "S - Swap x(f) and h(f)"),
+    menu_key(10, 'C', kClearMoveMenu, "C - Clear this menu from screen"),
+    menu_key(12, kEscape, kEndMove, "Esc Return to Define Functions Menu"),
+};
+
+enum axis_action { kTime, kFrequency, kEndAxis };
+
+constexpr menu_item kAxisRows[] = {
+    menu_text(1, "     Define Horizontal Axis     "),
+    menu_text(2, "---------------------------------"),
+    menu_text(3, "The Horizontal Axis is Currently"),
+    menu_text(4, "          Defined As"),
+    menu_text(7, "          t  (Time)    ", "        f  (Frequency)    "),
+    menu_key(10, 'T', kTime, "T - Define Axis as Time"),
+    menu_key(12, 'F', kFrequency, "F - Define Axis as Frequency"),
+    menu_key(14, kEscape, kEndAxis, "Esc Return to Main Menu"),
 };
 
 // Pairs a list can hold, whatever a count claims.
@@ -42,6 +70,10 @@ void copy_lists(const double* corners, int vertices, const double* impulses, int
 }
 
 }  // namespace
+
+const menu_table kDefineMenu(kDefineRows, "S,A,F,M,C", "or Escape Key");
+const menu_table kMoveMenu(kMoveRows, "H, X, S, C", "or Escape Key");
+const menu_table kAxisMenu(kAxisRows, "T, F", "or Escape Key");
 
 void define_functions() {
     use_page_zero();
@@ -75,35 +107,11 @@ void define_functions() {
 }
 
 void define_functions_menu() {
-    read_menu_key(kDefineLines, "S,A,F,M,C", "or Escape Key");
-    switch (choice) {
-        case 'S':
-        case 's':
-            display_menu = QV_PREDEFINED;
-            break;
-        case 'A':
-        case 'a':
-            display_menu = QV_ARBITRARY;
-            break;
-        case 'F':
-        case 'f':
-            display_menu = QV_TF_FILES;
-            break;
-        case 'M':
-        case 'm':
-            display_menu = QV_M_WINDOWS;
-            break;
-        case 'C':
-        case 'c':
-            clear_menu_and_wait();
-            break;
-        case kEscape:
-            display_menu = QV_MAIN;
-            break;
-        default:
-            invalid_key();
-            break;
-    }
+    const int next = read_menu(kDefineMenu);
+    if (next == kClearDefineMenu)
+        clear_menu_and_wait();
+    else if (next != kNoMenuAction)
+        display_menu = static_cast<qv_enum1>(next);
 }
 
 void copy_function(const fwk_function& from, fwk_function& to) {
@@ -137,37 +145,22 @@ void switch_windows() {
     use_page_zero();
     for (;;) {
         draw_edit_windows_no3();
-        const menu_line lines[] = {
-            {1, "       Move or Swap Menu        "},
-            {2, "---------------------------------"},
-            {4, tf("H - Copy h(t) to x(t) ", "H - Copy h(f) to x(f) ")},
-            {6, tf("X - Copy x(t) to h(t)", "X - Copy x(f) to h(f)")},
-            {8, tf("S - Swap x(t) and h(t)", "S - Swap x(f) and h(f)")},
-            {10, "C - Clear this menu from screen"},
-            {12, "Esc Return to Define Functions Menu"},
-        };
-        read_menu_key(lines, "H, X, S, C", "or Escape Key");
-        switch (choice) {
-            case 'H':
-            case 'h':
+        switch (read_menu(kMoveMenu)) {
+            case kCopyHToX:
                 copy_function(sl, st);
                 break;
-            case 'X':
-            case 'x':
+            case kCopyXToH:
                 copy_function(st, sl);
                 break;
-            case 'S':
-            case 's':
+            case kSwap:
                 swap_functions();
                 break;
-            case 'C':
-            case 'c':
+            case kClearMoveMenu:
                 clear_menu_and_wait();
                 break;
-            case kEscape:
+            case kEndMove:
                 return;
             default:
-                invalid_key();
                 break;
         }
     }
@@ -183,33 +176,14 @@ void set_horizontal_axis(int frequency) {
 void define_horz() {
     use_page_zero();
     while (display_menu == QV_HORZ) {
-        const menu_line lines[] = {
-            {1, "     Define Horizontal Axis     "},
-            {2, "---------------------------------"},
-            {3, "The Horizontal Axis is Currently"},
-            {4, "          Defined As"},
-            {7, tf("          t  (Time)    ", "        f  (Frequency)    ")},
-            {10, "T - Define Axis as Time"},
-            {12, "F - Define Axis as Frequency"},
-            {14, "Esc Return to Main Menu"},
-        };
-        read_menu_key(lines, "T, F", "or Escape Key");
-        switch (choice) {
-            case 'T':
-            case 't':
-            case 'F':
-            case 'f':
-                set_horizontal_axis(choice == 'F' || choice == 'f');
-                // The definition panel's formula changes its wording too.
-                def_on_screen = 1;
-                draw_edit_windows_no3();
-                break;
-            case kEscape:
-                display_menu = QV_MAIN;
-                break;
-            default:
-                invalid_key();
-                break;
+        const int action = read_menu(kAxisMenu);
+        if (action == kTime || action == kFrequency) {
+            set_horizontal_axis(action == kFrequency);
+            // The definition panel's formula changes its wording too.
+            def_on_screen = 1;
+            draw_edit_windows_no3();
+        } else if (action == kEndAxis) {
+            display_menu = QV_MAIN;
         }
     }
 }

@@ -4,6 +4,13 @@
 
 #include "base/menu_state.h"
 #include "base/records.h"
+#include "screen/menu_box.h"
+
+// The menus' tables. The define menu's keys lead to menu states (C
+// excepted); the others' actions are their own.
+extern const menu_table kDefineMenu;
+extern const menu_table kMoveMenu;
+extern const menu_table kAxisMenu;
 
 // Runs the define screens until one of them asks for the main menu (or the
 // convolution run).

@@ -41,14 +41,39 @@ void draw_menu_lines(int background, const menu_line* lines, std::size_t count) 
     for (std::size_t i = 0; i < count; ++i) menu_row(lines[i].row, lines[i].text);
 }
 
-void read_menu_key(const menu_line* lines, std::size_t count, const char* press_2,
-                   const char* press_3) {
+const char* menu_item_text(const menu_item& item) {
+    return t_or_f == 1 && item.text_f ? item.text_f : item.text;
+}
+
+int menu_action(const menu_table& menu, int pressed) {
+    // Letters in either case; the extended keys (0x100 and up) are no
+    // letters.
+    const int upper = pressed >= 'a' && pressed <= 'z' ? pressed - 'a' + 'A' : pressed;
+    for (const menu_item& item : menu)
+        if (item.key != 0 && (item.key == upper || (item.also != 0 && item.also == pressed)))
+            return item.action;
+    return kNoMenuAction;
+}
+
+void draw_menu_lines(int background, const menu_table& menu) {
+    setfillstyle(SOLID_FILL, background);
+    setcolor(15);
+    fillpoly(4, MENU_BOX);
+    menu_text_style();
+    for (const menu_item& item : menu)
+        if (item.text) menu_row(item.row, menu_item_text(item));
+}
+
+int read_menu(const menu_table& menu) {
     use_page_zero();
-    draw_menu_lines(1, lines, count);
-    message1(1, "Press", press_2, press_3);
+    draw_menu_lines(1, menu);
+    message1(1, "Press", menu.press_2, menu.press_3);
     show_definition(DEF_MENUS);
-    choice = menu_getkey(lines, count);
+    choice = menu_getkey(menu);
     message3(1, "", "", "");
+    const int action = menu_action(menu, choice);
+    if (action == kNoMenuAction) invalid_key();
+    return action;
 }
 
 int menu_line_key(const char* text, std::size_t* start, std::size_t* length) {
@@ -69,32 +94,47 @@ int menu_line_key(const char* text, std::size_t* start, std::size_t* length) {
     return named;
 }
 
-menu_pointer::menu_pointer(const menu_line* lines, std::size_t count, int background)
-    : background_(background) {
+menu_pointer::menu_pointer(const menu_table& menu, int background) : background_(background) {
     wait_.kind = fwk::Wait::Menu;
     left_ = std::min(MENU_BOX[0], MENU_BOX[4]);
     right_ = std::max(MENU_BOX[0], MENU_BOX[4]);
     const text_settings before = gettextsettings();
     menu_text_style();
     const int h = textheight("A");
-    for (std::size_t i = 0; i < count; ++i) {
+    for (const menu_item& item : menu) {
+        if (item.key == 0 || !item.text) continue;
+        const std::string text(menu_item_text(item));
+        // The key's name in the line, for the mark.
         std::size_t start = 0, length = 0;
-        const int line_key = menu_line_key(lines[i].text, &start, &length);
-        if (line_key == 0) continue;
-        const std::string text(lines[i].text);
+        menu_line_key(text.c_str(), &start, &length);
         line_area a;
-        a.key = line_key;
-        a.top = menu_row_y(lines[i].row) - h / 2;
+        a.key = item.key;
+        a.top = menu_row_y(item.row) - h / 2;
         a.bottom = a.top + h - 1;
         a.mark_left = menu_column() + textwidth(text.substr(0, start).c_str()) - 2;
         a.mark_right = a.mark_left + textwidth(text.substr(start, length).c_str()) + 3;
         areas_.push_back(a);
         const auto first = text.find_first_not_of(' ');
         const auto last = text.find_last_not_of(' ');
-        wait_.keys.push_back({line_key, text.substr(first, last - first + 1)});
+        wait_.keys.push_back({item.key, text.substr(first, last - first + 1)});
     }
     settextsettings(before);
 }
+
+namespace {
+
+// Lines that are not a menu's table, as rows whose keys their texts name.
+std::vector<menu_item> rows_of(const menu_line* lines, std::size_t count) {
+    std::vector<menu_item> rows;
+    for (std::size_t i = 0; i < count; ++i)
+        rows.push_back(menu_key(lines[i].row, menu_line_key(lines[i].text), 0, lines[i].text));
+    return rows;
+}
+
+}  // namespace
+
+menu_pointer::menu_pointer(const menu_line* lines, std::size_t count, int background)
+    : menu_pointer(menu_table(rows_of(lines, count).data(), count, "", ""), background) {}
 
 const menu_pointer::line_area* menu_pointer::line_at(int x, int y) const {
     if (x < left_ || x > right_) return nullptr;
@@ -161,6 +201,12 @@ void menu_pointer::hover(int x, int y) {
 
 void menu_pointer::leave() {
     mark(nullptr);
+}
+
+int menu_getkey(const menu_table& menu, int background) {
+    menu_pointer pointer(menu, background);
+    fwk::WaitScope scope(pointer.wait(), &pointer);
+    return qv_getkey();
 }
 
 int menu_getkey(const menu_line* lines, std::size_t count, int background) {

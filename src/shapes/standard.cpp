@@ -17,6 +17,27 @@ namespace {
 // The shape screens in the order of their menu states.
 void (*const kShapeRoutines[])() = {impulse, square, triangle, step, ramp, exponential, sinc};
 
+// What the menu's C does: the windows alone until a key.
+constexpr int kClearShapeMenu = 100;
+
+// The line that names the function being defined.
+char select_line[32];
+
+const menu_item kShapeRows[] = {
+    menu_text(1, "     Standard Functions Menu     "),
+    menu_text(2, "---------------------------------"),
+    menu_text(4, select_line),
+    menu_key(6, 'I', QV_DRAW_IMPULSE, "I - Impulse (Dirac Delta Function)"),
+    menu_key(7, 'R', QV_DRAW_RECTANGLE, "R - Rectangular Pulse"),
+    menu_key(8, 'T', QV_DRAW_TRIANGLE, "T - Triangular Pulse"),
+    menu_key(9, 'U', QV_DRAW_STEP, "U - Step"),
+    menu_key(10, 'L', QV_DRAW_RAMP, "L - Linear Ramp"),
+    menu_key(11, 'E', QV_DRAW_EXPONENTIAL, "E - Exponential"),
+    menu_key(12, 'S', QV_DRAW_SINC, "S - Sinc ( Sin(t)/t )", "S - Sinc ( Sin(f)/f )"),
+    menu_key(14, 'C', kClearShapeMenu, "C - Clear this window from screen"),
+    menu_key(15, kEscape, QV_DEFINE, "Esc Abort Definition"),
+};
+
 bool is_shape_state(qv_enum1 s) {
     return s >= QV_DRAW_IMPULSE && s <= QV_DRAW_SINC;
 }
@@ -40,64 +61,18 @@ void predefined_functions() {
     }
 }
 
-void predefined_functions_menu() {
+menu_table standard_functions_menu() {
     const char* name = on_top == QV_X ? tf("x(t)", "x(f)") : tf("h(t)", "h(f)");
-    char select[32];
-    std::snprintf(select, sizeof select, "Select function for %s", name);
-    const menu_line lines[] = {
-        {1, "     Standard Functions Menu     "},
-        {2, "---------------------------------"},
-        {4, select},
-        {6, "I - Impulse (Dirac Delta Function)"},
-        {7, "R - Rectangular Pulse"},
-        {8, "T - Triangular Pulse"},
-        {9, "U - Step"},
-        {10, "L - Linear Ramp"},
-        {11, "E - Exponential"},
-        {12, tf("S - Sinc ( Sin(t)/t )", "S - Sinc ( Sin(f)/f )")},
-        {14, "C - Clear this window from screen"},
-        {15, "Esc Abort Definition"},
-    };
-    read_menu_key(lines, "I,R,T,U,L,E,S,C", "or Escape Key");
-    switch (choice) {
-        case 'I':
-        case 'i':
-            display_menu = QV_DRAW_IMPULSE;
-            break;
-        case 'R':
-        case 'r':
-            display_menu = QV_DRAW_RECTANGLE;
-            break;
-        case 'T':
-        case 't':
-            display_menu = QV_DRAW_TRIANGLE;
-            break;
-        case 'U':
-        case 'u':
-            display_menu = QV_DRAW_STEP;
-            break;
-        case 'L':
-        case 'l':
-            display_menu = QV_DRAW_RAMP;
-            break;
-        case 'E':
-        case 'e':
-            display_menu = QV_DRAW_EXPONENTIAL;
-            break;
-        case 'S':
-        case 's':
-            display_menu = QV_DRAW_SINC;
-            break;
-        case 'C':
-        case 'c':
-            draw_edit_windows_no3();
-            wait_for_key("Press the space bar", "to continue", "");
-            break;
-        case kEscape:
-            display_menu = QV_DEFINE;
-            break;
-        default:
-            invalid_key();
-            break;
+    std::snprintf(select_line, sizeof select_line, "Select function for %s", name);
+    return menu_table(kShapeRows, "I,R,T,U,L,E,S,C", "or Escape Key");
+}
+
+void predefined_functions_menu() {
+    const int next = read_menu(standard_functions_menu());
+    if (next == kClearShapeMenu) {
+        draw_edit_windows_no3();
+        wait_for_key("Press the space bar", "to continue", "");
+    } else if (next != kNoMenuAction) {
+        display_menu = static_cast<qv_enum1>(next);
     }
 }

@@ -6,70 +6,39 @@
 
 namespace {
 
-constexpr menu_line kMainLines[] = {
-    {1, "           Main Menu             "}, {2, "---------------------------------"},
-    {4, "D - Define Functions x and h "},     {6, "H - Define Horizontal Axis "},
-    {8, "E - Execute Convolution"},           {10, "C - Clear This Window From Screen"},
-    {12, "G - Show General Information"},     {14, "Q - Quit Faltwerk"},
+// The main menu's keys lead to these states; Escape stays.
+constexpr menu_item kMainRows[] = {
+    menu_text(1, "           Main Menu             "),
+    menu_text(2, "---------------------------------"),
+    menu_key(4, 'D', QV_DEFINE, "D - Define Functions x and h "),
+    menu_key(6, 'H', QV_HORZ, "H - Define Horizontal Axis "),
+    menu_key(8, 'E', QV_EXECUTE, "E - Execute Convolution"),
+    menu_key(10, 'C', QV_CLEAR_MENU, "C - Clear This Window From Screen"),
+    menu_key(12, 'G', QV_COPYRIGHT, "G - Show General Information"),
+    menu_key(14, 'Q', QV_EXIT, "Q - Quit Faltwerk"),
+    menu_unlisted_key(kEscape, QV_MAIN),
 };
 
-constexpr menu_line kExitLines[] = {
-    {1, "           Exit Menu             "},
-    {2, "---------------------------------"},
-    {4, "Q   -  Quit Faltwerk"},
-    {6, "Esc -  Return to main menu"},
+constexpr menu_item kExitRows[] = {
+    menu_text(1, "           Exit Menu             "),
+    menu_text(2, "---------------------------------"),
+    menu_key(4, 'Q', QV_DOS, "Q   -  Quit Faltwerk"),
+    menu_key(6, kEscape, QV_MAIN, "Esc -  Return to main menu"),
 };
 
 }  // namespace
 
+const menu_table kMainMenu(kMainRows, "D, H, E, C, G or Q", "");
+const menu_table kExitMenu(kExitRows, "Q", "or Escape Key");
+
 void main_menu() {
-    read_menu_key(kMainLines, "D, H, E, C, G or Q", "");
-    switch (choice) {
-        case 'C':
-        case 'c':
-            display_menu = QV_CLEAR_MENU;
-            break;
-        case 'D':
-        case 'd':
-            display_menu = QV_DEFINE;
-            break;
-        case 'E':
-        case 'e':
-            previous_display_menu = display_menu;
-            display_menu = QV_EXECUTE;
-            break;
-        case 'G':
-        case 'g':
-            display_menu = QV_COPYRIGHT;
-            break;
-        case 'H':
-        case 'h':
-            display_menu = QV_HORZ;
-            break;
-        case 'Q':
-        case 'q':
-            display_menu = QV_EXIT;
-            break;
-        case kEscape:
-            break;
-        default:
-            invalid_key();
-            break;
-    }
+    const int next = read_menu(kMainMenu);
+    if (next == kNoMenuAction) return;
+    if (next == QV_EXECUTE) previous_display_menu = display_menu;
+    display_menu = static_cast<qv_enum1>(next);
 }
 
 void exit_menu() {
-    read_menu_key(kExitLines, "Q", "or Escape Key");
-    switch (choice) {
-        case 'Q':
-        case 'q':
-            display_menu = QV_DOS;
-            break;
-        case kEscape:
-            display_menu = QV_MAIN;
-            break;
-        default:
-            invalid_key();
-            break;
-    }
+    const int next = read_menu(kExitMenu);
+    if (next != kNoMenuAction) display_menu = static_cast<qv_enum1>(next);
 }
