@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/ending.h"
 #include "platform/graphics/graphics.h"
 #include "screen/panels.h"
 
@@ -14,7 +15,7 @@ void qv1_crash(const char* message) {
     if (message) std::printf("\n%s", message);
     std::printf("\n");
     std::fflush(stdout);
-    std::exit(1);
+    fwk::end_program(1);
 }
 
 void* qv1_alloc(int32_t length) {

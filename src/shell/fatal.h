@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-// Prints the fatal message after text mode and a beep; exit status 1.
+// Prints the fatal message after text mode and a beep; the run ends with
+// status 1 (fwk::end_program).
 [[noreturn]] void qv1_crash(const char* message);
 // A zero-filled block of length bytes (1 byte when length is 0); never freed.
 void* qv1_alloc(int32_t length);

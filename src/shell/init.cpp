@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/ending.h"
 #include "base/layout.h"
 #include "base/menu_state.h"
 #include "base/records.h"
@@ -130,7 +131,7 @@ void fwk_init(int num_of_arguments, char** argument_list) {
         std::printf("\nSuch a card was not detected or properly initialized on this P.C.");
         std::printf("\nError Code: %d\n", errorcode);
         std::fflush(stdout);
-        std::exit(1);
+        fwk::end_program(1);
     }
 
     compute_layout(getmaxx(), getmaxy());

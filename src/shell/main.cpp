@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/ending.h"
 #include "convolve/pacing.h"
 #include "convolve/predict.h"
 #include "files/session.h"
@@ -100,8 +101,16 @@ int main(int argc, char** argv) {
         set_graphics_backend(&quiet);
         const std::vector<std::string> files(options.program_args.begin() + 1,
                                              options.program_args.end());
-        return options.csv_out.empty() ? cases_export(options.cases_out, files)
-                                       : csv_export(options.csv_out, files);
+        fwk::program_end end;
+        try {
+            end.status = options.csv_out.empty() ? cases_export(options.cases_out, files)
+                                                 : csv_export(options.csv_out, files);
+        } catch (const fwk::program_end& e) {
+            end = e;
+        }
+        fwk::say_ending(end);
+        set_graphics_backend(nullptr);
+        return end.status;
     }
     if (!options.snap_dir.empty()) {
         // The error_code forms throw nothing: a name too long or a loop of
@@ -123,50 +132,31 @@ int main(int argc, char** argv) {
     // ends a run without writing it.
     fwk::console_end_on_signals();
 #ifdef FWK_INTERACTIVE_ONLY
-    // Never destroyed: the program ends through exit() from wherever it is.
-    static fwk::Backend* const shown = fwk::make_interactive_backend().release();
-    set_graphics_backend(shown);
+    const std::unique_ptr<fwk::Backend> shown = fwk::make_interactive_backend();
+    fwk::Backend& backend = *shown;
 #else
     std::unique_ptr<fwk::Backend> shown;
     if (options.headless)
         shown = std::make_unique<fwk::HeadlessBackend>(options.snap_dir);
     else
         shown = fwk::make_interactive_backend();
-    // Lives until the process ends (the exit handler below uses it) and is
-    // never destroyed: the program ends through exit() from wherever it is.
-    static fwk::CaptureBackend* capture = nullptr;
-    capture = new fwk::CaptureBackend(std::move(shown));
+    fwk::CaptureBackend capture(std::move(shown));
     if (!options.record_file.empty()) {
         int error = 0;
-        if (!capture->record(options.record_file, &error)) {
+        if (!capture.record(options.record_file, &error)) {
             std::fprintf(stderr, "faltwerk: cannot record into %s: %s\n",
                          fwk::printable(options.record_file).c_str(),
                          fwk::failure_reason(error).c_str());
             return 2;
         }
     }
-    // Graphics end before every normal ending and write the recording then;
-    // this catches the endings that come before graphics. A headless run
-    // that could not write its recording ends with status 1, once the
-    // program's own ending has been told.
-    std::atexit([] {
-        capture->finish_recording();
-        if (!capture->failed() || !capture->scripted_only()) return;
-        std::fflush(nullptr);
-        std::_Exit(1);
-    });
-    set_graphics_backend(capture);
+    fwk::Backend& backend = capture;
 #endif
+    set_graphics_backend(&backend);
     // Moved, not copied: a key script file may be 16 MB.
     fwk::console_set_script(std::move(options.keys));
     set_pace_report(options.report_pace);
     if (options.predict) set_predict_mode(true);
-    if (options.report_keys)
-        std::atexit([] {
-            std::fprintf(stderr, "faltwerk: %llu keys read in %llu ms\n",
-                         static_cast<unsigned long long>(fwk::console_keys_read()),
-                         static_cast<unsigned long long>(fwk::clock_ms()));
-        });
     fwk::console_set_quit_handler([] { say_goodbye(); });
 
     // The program's part of the command line, as it would have seen it.
@@ -174,5 +164,32 @@ int main(int argc, char** argv) {
     for (const std::string& a : options.program_args) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     set_startup_files(options.x_file.c_str(), options.h_file.c_str(), options.exact);
-    faltwerk_main(static_cast<int>(args.size()) - 1, args.data());
+    fwk::program_end end;
+    try {
+        faltwerk_main(static_cast<int>(args.size()) - 1, args.data());
+    } catch (const fwk::program_end& e) {
+        end = e;
+    }
+    // Every ending of the program ends graphics first, but one that came
+    // before graphics started. Ending them shows the last page, whose
+    // snapshot may fail: that ends the run too.
+    try {
+        restorecrtmode();
+    } catch (const fwk::program_end& e) {
+        end = e;
+    }
+    fwk::say_ending(end);
+    if (options.report_keys)
+        std::fprintf(stderr, "faltwerk: %llu keys read in %llu ms\n",
+                     static_cast<unsigned long long>(fwk::console_keys_read()),
+                     static_cast<unsigned long long>(fwk::clock_ms()));
+#ifndef FWK_INTERACTIVE_ONLY
+    // A headless run that could not write its recording ends with status 1,
+    // once the program's own ending has been told.
+    capture.finish_recording();
+    if (capture.failed() && capture.scripted_only()) end.status = 1;
+#endif
+    std::fflush(nullptr);
+    set_graphics_backend(nullptr);
+    return end.status;
 }

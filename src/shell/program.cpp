@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/ending.h"
 #include "base/menu_state.h"
 #include "convolve/convolve.h"
 #include "function/define.h"
@@ -17,7 +18,7 @@ void say_goodbye() {
     restorecrtmode();
     std::printf("\nFaltwerk has terminated\n\n");
     std::fflush(stdout);
-    std::exit(0);
+    fwk::end_program(0);
 }
 
 void faltwerk_main(int argc, char** argv) {

@@ -111,7 +111,9 @@ TEST_F(Core, AHundredImpulsesFitAndAreTurnedIntoSamplePositions) {
 }
 
 TEST_F(Core, MoreImpulsesThanTheModelAdmitsIsAnInternalError) {
-    EXPECT_EXIT(get_imp_height(101, st.impl, st.impvalue), ::testing::ExitedWithCode(1), "");
+    const auto end = fwk_test::ending_of([this] { get_imp_height(101, st.impl, st.impvalue); });
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->status, 1);
 }
 
 TEST_F(Core, RectangleWithItselfIsATriangle) {

@@ -76,16 +76,29 @@ TEST(Console, PollingInVainEndsTheRunToo) {
     // The keys behind <idle> are never released by a loop that only polls;
     // the message says so.
     fwk_test::start({}, "<idle>xy");
-    EXPECT_EXIT(poll_forever(), testing::ExitedWithCode(3),
-                "Faltwerk: key script cannot go on: 2 keys held back by <idle> while the "
-                "program only polls");
+    auto end = fwk_test::ending_of(poll_forever);
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->status, 3);
+    EXPECT_EQ(end->message,
+              "key script cannot go on: 2 keys held back by <idle> while the program only polls");
+    EXPECT_FALSE(graphics_started());
     fwk_test::start();
-    EXPECT_EXIT(poll_forever(), testing::ExitedWithCode(3), "Faltwerk: key script ended");
+    end = fwk_test::ending_of(poll_forever);
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->status, 3);
+    EXPECT_EQ(end->message, "key script ended");
 }
 
 TEST(Console, ScriptEndInAKeyReadEndsTheRun) {
     fwk_test::start();
-    EXPECT_EXIT(getch(), testing::ExitedWithCode(3), "Faltwerk: key script ended");
+    const auto end = fwk_test::ending_of([] { getch(); });
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->status, 3);
+    EXPECT_EQ(end->message, "key script ended");
+    EXPECT_FALSE(graphics_started());
+    // As main says it.
+    EXPECT_EXIT(fwk_test::run_as_main([] { getch(); }), testing::ExitedWithCode(3),
+                "^Faltwerk: key script ended\n$");
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ TEST(Fatal, AllocGivesZeroFilledBlocks) {
 }
 
 TEST(Fatal, NegativeRequestIsFatal) {
-    EXPECT_EXIT((to_stderr(), qv1_alloc(-1)), testing::ExitedWithCode(1),
+    EXPECT_EXIT(fwk_test::run_as_main([] { to_stderr(), qv1_alloc(-1); }),
+                testing::ExitedWithCode(1),
                 "\n\nFatal Error in program: Faltwerk\nRequested a negative amount of memory");
 }
 
@@ -40,14 +41,14 @@ void alloc_with_little_memory() {
 }
 
 TEST(Fatal, ExhaustedMemoryIsFatal) {
-    EXPECT_EXIT(alloc_with_little_memory(), testing::ExitedWithCode(1),
+    EXPECT_EXIT(fwk_test::run_as_main(alloc_with_little_memory), testing::ExitedWithCode(1),
                 "Fatal Error in program: Faltwerk\nOut of Memory");
 }
 #endif
 
 TEST(Fatal, ControlBreakEndsTheProgram) {
     fwk_test::start({}, "<break>");
-    EXPECT_EXIT((to_stderr(), getch()), testing::ExitedWithCode(1),
+    EXPECT_EXIT(fwk_test::run_as_main([] { to_stderr(), getch(); }), testing::ExitedWithCode(1),
                 "Fatal Error in program: Faltwerk\nUser pressed Control-Break");
 }
 
@@ -66,7 +67,7 @@ void crash_and_report() {
 
 TEST(Fatal, CrashEndsGraphicsBeepsAndSaysSo) {
     fwk_test::start();
-    EXPECT_EXIT(crash_and_report(), testing::ExitedWithCode(1),
+    EXPECT_EXIT(fwk_test::run_as_main(crash_and_report), testing::ExitedWithCode(1),
                 "^\n\nFatal Error in program: Faltwerk\n\\|graphics 0, sounds 1: 1 of 3000 Hz for "
                 "75 ms\\|$");
 }

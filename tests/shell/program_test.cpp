@@ -188,7 +188,7 @@ TEST(Program, SnapshotOnAFullDiskEndsTheRun) {
     const auto r = run_program({"--headless", "--snap", dir, "--keys", " qq"});
     ::umount(dir.c_str());
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("faltwerk: cannot write the snapshot " + dir +
+    EXPECT_NE(r.err.find("Faltwerk: cannot write the snapshot " + dir +
                          "/0002.png: No space left on device\n"),
               std::string::npos)
         << r.err;

@@ -153,4 +153,21 @@ std::string fresh_dir(const std::string& name) {
     return p.string();
 }
 
+std::optional<fwk::program_end> ending_of(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const fwk::program_end& e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+void run_as_main(const std::function<void()>& f) {
+    if (const auto end = ending_of(f)) {
+        fwk::say_ending(*end);
+        std::fflush(nullptr);
+        std::exit(end->status);
+    }
+}
+
 }  // namespace fwk_test

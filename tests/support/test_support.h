@@ -2,11 +2,14 @@
 // headless backend, page pixels, and the real binary run as a child process.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/ending.h"
 #include "base/records.h"
 #include "platform/backends/headless_backend.h"
 
@@ -59,5 +62,12 @@ std::string slurp(const std::string& path);
 
 // A fresh empty folder under the test's temporary directory.
 std::string fresh_dir(const std::string& name);
+
+// The ending (base/ending.h) that f comes to, as main would receive it;
+// nothing when f returns.
+std::optional<fwk::program_end> ending_of(const std::function<void()>& f);
+// For death tests: f run the way main runs the program: an ending is said
+// and the process exits with its status.
+void run_as_main(const std::function<void()>& f);
 
 }  // namespace fwk_test

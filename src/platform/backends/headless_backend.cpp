@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/ending.h"
 #include "platform/out/png_writer.h"
 #include "platform/out/printable.h"
 
@@ -70,9 +71,7 @@ void HeadlessBackend::snapshot() {
     int error = 0;
     if (write_page_png(path, shown_, &error)) return;
     snap_failed_ = true;
-    std::fprintf(stderr, "faltwerk: cannot write the snapshot %s: %s\n", printable(path).c_str(),
-                 std::strerror(error));
-    std::exit(1);
+    end_program(1, "cannot write the snapshot " + printable(path) + ": " + std::strerror(error));
 }
 
 }  // namespace fwk

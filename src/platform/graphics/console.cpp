@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "base/ending.h"
 #include "platform/backends/backend.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/screen_text.h"
@@ -120,13 +122,9 @@ void run_break() {
     restorecrtmode();
     const size_t held = script.keys();
     if (held > 0)
-        std::fprintf(stderr,
-                     "Faltwerk: key script cannot go on: %zu keys held back by <idle> while the "
-                     "program only polls\n",
-                     held);
-    else
-        std::fputs("Faltwerk: key script ended\n", stderr);
-    std::exit(3);
+        fwk::end_program(3, "key script cannot go on: " + std::to_string(held) +
+                                " keys held back by <idle> while the program only polls");
+    fwk::end_program(3, "key script ended");
 }
 
 void service_events() {
@@ -141,7 +139,7 @@ void service_events() {
         events.quit = false;
         if (quit_handler) quit_handler();
         restorecrtmode();
-        std::exit(0);
+        fwk::end_program(0);
     }
 }
 
