@@ -6,6 +6,7 @@
 
 #include "platform/out/png_writer.h"
 #include "platform/out/printable.h"
+#include "platform/out/replace_file.h"
 
 namespace fwk {
 
@@ -65,14 +66,30 @@ void HeadlessBackend::blocking_read() {
 void HeadlessBackend::snapshot() {
     if (snap_dir_.empty() || !shown_ || snap_failed_) return;
     char name[16];
-    std::snprintf(name, sizeof name, "%04d.png", ++snap_count_);
-    const std::string path = snap_dir_ + "/" + name;
+    std::snprintf(name, sizeof name, "%04d", ++snap_count_);
+    std::string path = snap_dir_ + "/" + name + ".png";
     int error = 0;
-    if (write_page_png(path, shown_, &error)) return;
+    if (write_page_png(path, shown_, &error)) {
+        path = snap_dir_ + "/" + name + ".txt";
+        if (!snap_text_ || write_snap_text(path, &error)) return;
+    }
     snap_failed_ = true;
     std::fprintf(stderr, "faltwerk: cannot write the snapshot %s: %s\n", printable(path).c_str(),
                  std::strerror(error));
     std::exit(1);
+}
+
+bool HeadlessBackend::write_snap_text(const std::string& path, int* error) {
+    file_replacement file;
+    if (file.open(path)) {
+        for (const std::string& line : snap_text_()) {
+            std::fputs(line.c_str(), file.file());
+            std::fputc('\n', file.file());
+        }
+        if (file.commit()) return true;
+    }
+    *error = file.error();
+    return false;
 }
 
 }  // namespace fwk
