@@ -133,6 +133,9 @@ const char* launch_usage() {
            "  --keys-file FILE   the same, read from a file (line breaks are ignored)\n"
            "  --snap DIR         with --headless: the screen as DIR/0001.png, 0002.png, ...\n"
            "                     each time the program waits for a key, and at the end\n"
+           "  --snap-text        with --snap: beside each picture NNNN.png, the texts on that\n"
+           "                     screen as NNNN.txt, one line each, as a screen reader is\n"
+           "                     told them\n"
            "  --record FILE      everything the screen shows, as an animated GIF (pauses longer\n"
            "                     than 2 s shortened to 2 s; headless, each key wait shows 2 s)\n"
            "  --csv OUT          no window: read the files into x and h, write y = x * h to\n"
@@ -208,6 +211,8 @@ launch_options parse_launch_options(int argc, const char* const* argv) {
             o.report_pace = true;
         } else if (name == "--report-keys") {
             o.report_keys = true;
+        } else if (name == "--snap-text") {
+            o.snap_text = true;
         } else if (name == "--predict") {
             o.predict = true;
         } else if (name == "--exact") {
@@ -288,6 +293,11 @@ launch_options parse_launch_options(int argc, const char* const* argv) {
     if (o.action == launch_options::RUN && !o.snap_dir.empty() && !fwk::page_png_available()) {
         o.action = launch_options::BAD_USAGE;
         o.error = "--snap is not available in this build";
+        return o;
+    }
+    if (o.action == launch_options::RUN && o.snap_text && o.snap_dir.empty()) {
+        o.action = launch_options::BAD_USAGE;
+        o.error = "--snap-text works only with --snap";
         return o;
     }
     if (o.action == launch_options::RUN && !o.snap_dir.empty() && !o.headless) {

@@ -13,6 +13,8 @@ struct launch_options {
     std::string error;  // for BAD_USAGE
     bool headless = false;
     std::string snap_dir;
+    // --snap-text: each snapshot's screen texts beside it, as NNNN.txt.
+    bool snap_text = false;
     // --record FILE: everything shown, as an animated GIF.
     std::string record_file;
     // --csv OUT: write the convolution's numbers to OUT and end, no window.

@@ -23,6 +23,7 @@
 #endif
 #include "platform/graphics/console.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/screen_text.h"
 #include "platform/out/printable.h"
 #include "platform/out/replace_file.h"
 #include "shell/init.h"
@@ -136,9 +137,14 @@ int main(int argc, char** argv) {
     fwk::Backend& backend = *shown;
 #else
     std::unique_ptr<fwk::Backend> shown;
-    if (options.headless)
-        shown = std::make_unique<fwk::HeadlessBackend>(options.snap_dir);
-    else
+    if (options.headless) {
+        auto headless = std::make_unique<fwk::HeadlessBackend>(options.snap_dir);
+        // What a screen reader is told at a key wait, asked for afresh at
+        // every snapshot (the last one too, after the last key read).
+        if (options.snap_text)
+            headless->set_snap_text([] { return fwk::screen_text(getvisualpage()); });
+        shown = std::move(headless);
+    } else
         shown = fwk::make_interactive_backend();
     fwk::CaptureBackend capture(std::move(shown));
     if (!options.record_file.empty()) {

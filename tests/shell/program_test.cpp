@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,10 +30,10 @@ std::vector<uint8_t> load(const std::string& path) {
     return page;
 }
 
-int count_pngs(const std::string& dir) {
+int count_files(const std::string& dir, const char* extension) {
     int n = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir))
-        n += e.path().extension() == ".png";
+        n += e.path().extension() == extension;
     return n;
 }
 
@@ -242,7 +244,8 @@ TEST(Program, KeyFileAndStartOptions) {
     // -mm skips the information screen: the first key already quits.
     const auto r = run_program({"--headless", "-mm", "--keys-file", dir + "/keys", "--snap", dir});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(count_pngs(dir), 3);  // main menu, exit menu, the end
+    EXPECT_EQ(count_files(dir, ".png"), 3);  // main menu, exit menu, the end
+    EXPECT_EQ(count_files(dir, ".txt"), 0);  // texts only with --snap-text
 }
 
 // What the shell sets up around the program's files: --csv and --record into
@@ -316,17 +319,20 @@ TEST(Program, MissingFunctionFilesAreReportedAndStartupGoesOn) {
     EXPECT_EQ(first[315 * kScreenWidth + 484], 4);
 }
 
-// The reference screenshots, compared pixel for pixel: the information
-// screen, the menus, the invalid-key panel, the windows with both functions
-// in time and frequency wording, a step of the convolution run at each level
-// (and a Rookie breakpoint pause), a step moved to with the limits of the
-// integral, the final result of a run and a look back into it, guesses of y
-// judged in a run and on its final screen, the define and Move or Swap menus,
-// each shape's screen and the axis screen.
-struct GoldenRun {
-    std::vector<std::string> args;
-    std::vector<std::pair<int, const char*>> shots;  // snapshot number, reference
-};
+// The reference screenshots, compared pixel for pixel, one test per scene:
+// the information screen, the menus, the invalid-key panel, the windows with
+// both functions in time and frequency wording, a step of the convolution run
+// at each level (and a Rookie breakpoint pause), a step moved to with the
+// limits of the integral, the final result of a run and a look back into it,
+// guesses of y judged in a run and on its final screen, the define and Move
+// or Swap menus, each shape's screen, the axis screen and the editor.
+//
+// Each scene comes from a run of the program with --snap and --snap-text,
+// and its picture is found by what the screen says (the texts a screen
+// reader is told), not by its number: a key wait more or less elsewhere in
+// the run moves the numbers, never the scene.
+
+#define FWK_EXAMPLE(name) FWK_EXAMPLES_DIR "/" name ".fwk"
 
 // The freehand editor: its start (cursor shown), the impulse entry, a drawing
 // with its read-outs; then, x abandoned, the file menu and the refusal to
@@ -337,102 +343,235 @@ const char* const kEditorKeys =
     "<right><right><right><right><right><right><right><right>i2.5<enter>"
     "<right><right><right><poll 1>3<esc>f6 <esc><esc>qq";
 
-TEST(Program, GoldenScreens) {
-    const std::string examples = FWK_EXAMPLES_DIR;
-    const GoldenRun runs[] = {
-        {{"--keys", " 7qq"},
-         {{1, "information.png"},
-          {2, "main_menu.png"},
-          {3, "invalid_key.png"},
-          {4, "exit_menu.png"}}},
-        {{"--keys", "c qq", "-mm", examples + "/pulse_and_exponential.fwk"},
-         {{2, "windows_time.png"}, {3, "../../docs/main_menu.png"}}},
-        {{"--keys", "c qq", "-mm", "-hf", examples + "/triangle_and_echo.fwk"},
-         {{2, "windows_frequency.png"}}},
-        {{"--keys", "  <idle> <poll 20>r<poll 150><esc><esc> qq", "-me",
-          examples + "/rectangular_pulse.fwk"},
-         {{4, "slide_rookie_breakpoint.png"}, {5, "slide_rookie.png"}}},
-        {{"--keys", "  <idle> <poll 300><esc><esc> qq", "-dn", "-me",
-          examples + "/pulse_and_exponential.fwk"},
-         {{4, "slide_novice.png"}}},
-        {{"--keys", "  <idle> <poll 330><esc><esc> qq", "-di", "-me",
-          examples + "/triangle_and_echo.fwk"},
-         {{4, "slide_intermediate.png"}}},
-        {{"--keys", "   <idle> <poll 400><esc><esc> qq", "-da", "-me", examples + "/impulses.fwk"},
-         {{5, "slide_advanced.png"}}},
-        {{"--keys", "  <idle> <idle>  qq", "-dn", "-me", examples + "/pulse_and_exponential.fwk"},
-         {{5, "final_result.png"}}},
-        // A step moved to at Rookie: the limits of the integral in window 2.
-        {{"--keys", "  <idle> <poll 20>p<poll 3><pgdn><pgdn><pgdn><esc><esc> qq", "-dk", "-me",
-          examples + "/triangle_and_echo.fwk"},
-         {{8, "slide_limits.png"}}},
-        // Back in the finished run: Home, then two breakpoints on (t = 0).
-        {{"--keys", "  <idle> <idle> <home><pgdn><pgdn> qq", "-dn", "-me",
-          examples + "/rectangular_pulse.fwk"},
-         {{8, "final_looking_back.png"}}},
-        // Two guesses (?) judged at their breakpoints, t = -0.5 and t = 0,
-        // and the final screen that keeps them.
-        {{"--keys",
-          "  <idle> <poll 20>p?<idle>0.2<enter><poll 1000>?<idle>0.8<enter><poll 1000>r<idle> "
-          "<idle> qq",
-          "-dn", "-me", examples + "/triangle_and_echo.fwk"},
-         {{15, "slide_prediction.png"}, {17, "final_predictions.png"}}},
-        {{"--keys", "m<esc><esc>qq", "-md", examples + "/pulse_and_exponential.fwk"},
-         {{1, "define_menu.png"}, {2, "move_or_swap_menu.png"}}},
-        {{"--keys", "sxi<esc>sxr<esc>sxt<esc>sxu<esc>sxl<esc>sxe<esc>sxs<esc><esc>qq", "-md",
-          examples + "/pulse_and_exponential.fwk"},
-         {{4, "shape_impulse.png"},
-          {8, "shape_rectangle.png"},
-          {8, "../../docs/define_rectangle.png"},
-          {12, "shape_triangle.png"},
-          {16, "shape_step.png"},
-          {20, "shape_ramp.png"},
-          {24, "shape_exponential.png"},
-          {28, "shape_sinc.png"}}},
-        {{"--keys", "hf<esc>qq", "-mm", examples + "/pulse_and_exponential.fwk"},
-         {{3, "axis_frequency.png"}}},
-        {{"--keys", kEditorKeys, "-md", examples + "/pulse_and_exponential.fwk"},
-         {{3, "editor_start.png"},
-          {35, "editor_impulse.png"},
-          {42, "editor_drawing.png"},
-          {42, "../../docs/editor.png"},
-          {45, "file_menu.png"},
-          {46, "file_sorry.png"}}},
-    };
-    // FWK_REGENERATE_GOLDENS=1 (make goldens) writes the pictures instead of
-    // comparing them: this table is the one list of the references.
-    const bool regenerate = std::getenv("FWK_REGENERATE_GOLDENS") != nullptr;
-    for (const GoldenRun& run : runs) {
-        const std::string dir = fwk_test::fresh_dir("golden");
-        std::vector<std::string> args = {"--headless", "--snap", dir};
-        args.insert(args.end(), run.args.begin(), run.args.end());
-        const auto r = run_program(args);
-        ASSERT_EQ(r.status, 0) << r.err;
-        for (const auto& [number, name] : run.shots) {
-            char shot[32];
-            std::snprintf(shot, sizeof shot, "/%04d.png", number);
-            const std::string reference = std::string(FWK_GOLDEN_DIR) + "/" + name;
-            if (regenerate) {
-                std::filesystem::copy_file(dir + shot, reference,
-                                           std::filesystem::copy_options::overwrite_existing);
-                continue;
-            }
-            const auto actual = load(dir + shot);
-            const auto expected = load(reference);
-            ASSERT_FALSE(expected.empty()) << name << " missing: run make goldens";
-            ASSERT_EQ(actual.size(), expected.size()) << name;
-            int differing = 0;
-            for (size_t p = 0; p < actual.size(); ++p) differing += actual[p] != expected[p];
-            if (differing == 0) continue;
-            // The picture as drawn now, beside its reference, to look at both.
-            const std::string beside = reference.substr(0, reference.size() - 4) + ".actual.png";
-            std::filesystem::copy_file(dir + shot, beside,
-                                       std::filesystem::copy_options::overwrite_existing);
-            ADD_FAILURE() << name << ": " << differing
-                          << " pixels differ from the reference; the picture drawn now is "
-                          << beside;
+// The runs the scenes come from, by name: the program's arguments after
+// --headless --snap DIR --snap-text.
+const std::map<std::string, std::vector<std::string>> kGoldenRuns = {
+    {"start", {"--keys", " 7qq"}},
+    {"windows_time", {"--keys", "c qq", "-mm", FWK_EXAMPLE("pulse_and_exponential")}},
+    {"windows_frequency", {"--keys", "c qq", "-mm", "-hf", FWK_EXAMPLE("triangle_and_echo")}},
+    {"rookie",
+     {"--keys", "  <idle> <poll 20>r<poll 150><esc><esc> qq", "-me",
+      FWK_EXAMPLE("rectangular_pulse")}},
+    {"novice",
+     {"--keys", "  <idle> <poll 300><esc><esc> qq", "-dn", "-me",
+      FWK_EXAMPLE("pulse_and_exponential")}},
+    {"intermediate",
+     {"--keys", "  <idle> <poll 330><esc><esc> qq", "-di", "-me",
+      FWK_EXAMPLE("triangle_and_echo")}},
+    {"advanced",
+     {"--keys", "   <idle> <poll 400><esc><esc> qq", "-da", "-me", FWK_EXAMPLE("impulses")}},
+    {"final",
+     {"--keys", "  <idle> <idle>  qq", "-dn", "-me", FWK_EXAMPLE("pulse_and_exponential")}},
+    // A step moved to at Rookie: the limits of the integral in window 2.
+    {"limits",
+     {"--keys", "  <idle> <poll 20>p<poll 3><pgdn><pgdn><pgdn><esc><esc> qq", "-dk", "-me",
+      FWK_EXAMPLE("triangle_and_echo")}},
+    // Back in the finished run: Home, then two breakpoints on (t = 0).
+    {"looking_back",
+     {"--keys", "  <idle> <idle> <home><pgdn><pgdn> qq", "-dn", "-me",
+      FWK_EXAMPLE("rectangular_pulse")}},
+    // Two guesses (?) judged at their breakpoints, t = -0.5 and t = 0, and
+    // the final screen that keeps them.
+    {"predictions",
+     {"--keys",
+      "  <idle> <poll 20>p?<idle>0.2<enter><poll 1000>?<idle>0.8<enter><poll 1000>r<idle> "
+      "<idle> qq",
+      "-dn", "-me", FWK_EXAMPLE("triangle_and_echo")}},
+    {"define", {"--keys", "m<esc><esc>qq", "-md", FWK_EXAMPLE("pulse_and_exponential")}},
+    {"shapes",
+     {"--keys", "sxi<esc>sxr<esc>sxt<esc>sxu<esc>sxl<esc>sxe<esc>sxs<esc><esc>qq", "-md",
+      FWK_EXAMPLE("pulse_and_exponential")}},
+    {"axis", {"--keys", "hf<esc>qq", "-mm", FWK_EXAMPLE("pulse_and_exponential")}},
+    {"editor", {"--keys", kEditorKeys, "-md", FWK_EXAMPLE("pulse_and_exponential")}},
+};
+
+// Which of a run's snapshots holds the scene: the first (or the last) whose
+// screen has a line beginning with shows; with after, only the snapshots
+// that come after the first one showing that.
+struct Where {
+    const char* shows;
+    bool last = false;
+    const char* after = nullptr;
+};
+constexpr bool kLast = true;
+
+struct GoldenScene {
+    const char* name;  // the test's name
+    const char* run;   // in kGoldenRuns
+    Where where;
+    // The references, in tests/golden/ (the README's pictures in docs/ from
+    // there): FWK_REGENERATE_GOLDENS=1 (make goldens) writes them instead of
+    // comparing, so this table is the one list of the references.
+    std::vector<const char*> pictures;
+};
+
+void PrintTo(const GoldenScene& scene, std::ostream* out) {
+    *out << scene.name;
+}
+
+// A slide paused by Escape is the run's last screen to offer its menu
+// ("Press M for menu"): the next Escape asks whether to abort.
+const GoldenScene kGoldenScenes[] = {
+    {"information", "start", {"A computer tool that graphically"}, {"information.png"}},
+    {"main_menu", "start", {"Main Menu"}, {"main_menu.png"}},
+    {"invalid_key", "start", {"That is not a valid key"}, {"invalid_key.png"}},
+    {"exit_menu", "start", {"Exit Menu"}, {"exit_menu.png"}},
+    {"windows_time", "windows_time", {"Space Bar"}, {"windows_time.png"}},
+    {"readme_main_menu",
+     "windows_time",
+     {"Main Menu", false, "Space Bar"},
+     {"../../docs/main_menu.png"}},
+    {"windows_frequency", "windows_frequency", {"Space Bar"}, {"windows_frequency.png"}},
+    {"slide_rookie_breakpoint", "rookie", {"Press R to Resume"}, {"slide_rookie_breakpoint.png"}},
+    {"slide_rookie", "rookie", {"Press M for menu", kLast}, {"slide_rookie.png"}},
+    {"slide_novice", "novice", {"Press M for menu", kLast}, {"slide_novice.png"}},
+    {"slide_intermediate", "intermediate", {"Press M for menu", kLast}, {"slide_intermediate.png"}},
+    {"slide_advanced", "advanced", {"Press M for menu", kLast}, {"slide_advanced.png"}},
+    {"final_result", "final", {"and Final Result"}, {"final_result.png"}},
+    {"slide_limits", "limits", {"Press M for menu", kLast}, {"slide_limits.png"}},
+    // The look back as the space bar that ends it finds it.
+    {"final_looking_back",
+     "looking_back",
+     {"Press R to Replay", kLast},
+     {"final_looking_back.png"}},
+    // The second guess judged: its line joins the first one's.
+    {"slide_prediction", "predictions", {"guess 0.8 "}, {"slide_prediction.png"}},
+    {"final_predictions", "predictions", {"and Final Result"}, {"final_predictions.png"}},
+    {"define_menu", "define", {"Define Functions Menu"}, {"define_menu.png"}},
+    {"move_or_swap_menu", "define", {"Move or Swap Menu"}, {"move_or_swap_menu.png"}},
+    {"shape_impulse", "shapes", {"DEFINE IMPULSE"}, {"shape_impulse.png"}},
+    {"shape_rectangle",
+     "shapes",
+     {"DEFINE RECTANGULAR PULSE"},
+     {"shape_rectangle.png", "../../docs/define_rectangle.png"}},
+    {"shape_triangle", "shapes", {"DEFINE TRIANGULAR PULSE"}, {"shape_triangle.png"}},
+    {"shape_step", "shapes", {"DEFINE STEP"}, {"shape_step.png"}},
+    {"shape_ramp", "shapes", {"DEFINE LINEAR RAMP"}, {"shape_ramp.png"}},
+    {"shape_exponential", "shapes", {"DEFINE EXPONENTIAL FUNCTION"}, {"shape_exponential.png"}},
+    {"shape_sinc", "shapes", {"DEFINE SINC MENU"}, {"shape_sinc.png"}},
+    {"axis_frequency", "axis", {"f  (Frequency)"}, {"axis_frequency.png"}},
+    {"editor_start", "editor", {"Drawing an Arbitrary Function For x(t)"}, {"editor_start.png"}},
+    {"editor_impulse", "editor", {"Enter the area of the impulse"}, {"editor_impulse.png"}},
+    // The cursor's read-out at t = -0.475, with the step of 8 pixels
+    // before 3 makes it 3.
+    {"editor_drawing", "editor", {"-0.475"}, {"editor_drawing.png", "../../docs/editor.png"}},
+    {"file_menu", "editor", {"FILE OPERATIONS MENU"}, {"file_menu.png"}},
+    {"file_sorry", "editor", {"Sorry, h(t) is defined"}, {"file_sorry.png"}},
+};
+
+// A run's snapshots: NNNN.png in dir, and the texts of each screen.
+struct GoldenShots {
+    std::string dir;
+    std::string failure;                          // why the run gave no snapshots to look at
+    std::vector<std::vector<std::string>> texts;  // [0] is 0001.txt's
+};
+
+std::string shot_name(int number, const char* extension) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/%04d.%s", number, extension);
+    return name;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t from = 0;
+    for (size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
+        lines.push_back(text.substr(from, end - from));
+    return lines;
+}
+
+// Each run once per test process, however many of its scenes are tested.
+const GoldenShots& golden_shots(const std::string& run) {
+    static std::map<std::string, GoldenShots> done;
+    if (const auto it = done.find(run); it != done.end()) return it->second;
+    GoldenShots& shots = done[run];
+    const auto args = kGoldenRuns.find(run);
+    if (args == kGoldenRuns.end()) {
+        shots.failure = "no run is named " + run;
+        return shots;
+    }
+    shots.dir = fwk_test::fresh_dir("golden-" + run);
+    std::vector<std::string> command = {"--headless", "--snap", shots.dir, "--snap-text"};
+    command.insert(command.end(), args->second.begin(), args->second.end());
+    const auto r = run_program(command);
+    if (r.status != 0) {
+        shots.failure =
+            "the run " + run + " ended with status " + std::to_string(r.status) + ": " + r.err;
+        return shots;
+    }
+    for (int n = 1; std::filesystem::exists(shots.dir + shot_name(n, "png")); ++n) {
+        if (!std::filesystem::exists(shots.dir + shot_name(n, "txt"))) {
+            shots.failure = "snapshot " + shot_name(n, "png") + " of run " + run + " has no texts";
+            return shots;
         }
+        shots.texts.push_back(lines_of(fwk_test::slurp(shots.dir + shot_name(n, "txt"))));
+    }
+    return shots;
+}
+
+bool shows(const std::vector<std::string>& screen, const char* text) {
+    return std::any_of(screen.begin(), screen.end(),
+                       [&](const std::string& line) { return line.rfind(text, 0) == 0; });
+}
+
+// The snapshot's number, or 0 when no screen fits.
+int locate(const std::vector<std::vector<std::string>>& texts, const Where& where) {
+    size_t from = 0;
+    if (where.after) {
+        while (from < texts.size() && !shows(texts[from], where.after)) ++from;
+        ++from;
+    }
+    int found = 0;
+    for (size_t i = from; i < texts.size(); ++i) {
+        if (!shows(texts[i], where.shows)) continue;
+        found = static_cast<int>(i) + 1;
+        if (!where.last) break;
+    }
+    return found;
+}
+
+class GoldenScreen : public testing::TestWithParam<GoldenScene> {};
+
+TEST_P(GoldenScreen, MatchesItsReference) {
+    const GoldenScene& scene = GetParam();
+    const GoldenShots& shots = golden_shots(scene.run);
+    ASSERT_TRUE(shots.failure.empty()) << shots.failure;
+    const int number = locate(shots.texts, scene.where);
+    ASSERT_NE(number, 0) << "no screen of the run " << scene.run << " shows a line beginning \""
+                         << scene.where.shows << "\""
+                         << (scene.where.after
+                                 ? std::string(" after one showing \"") + scene.where.after + "\""
+                                 : std::string())
+                         << "; the texts of its " << shots.texts.size() << " screens are in "
+                         << shots.dir << "/NNNN.txt";
+    const std::string shot = shots.dir + shot_name(number, "png");
+    const bool regenerate = std::getenv("FWK_REGENERATE_GOLDENS") != nullptr;
+    for (const char* name : scene.pictures) {
+        const std::string reference = std::string(FWK_GOLDEN_DIR) + "/" + name;
+        if (regenerate) {
+            std::filesystem::copy_file(shot, reference,
+                                       std::filesystem::copy_options::overwrite_existing);
+            continue;
+        }
+        const auto actual = load(shot);
+        const auto expected = load(reference);
+        ASSERT_FALSE(expected.empty()) << name << " missing: run make goldens";
+        ASSERT_EQ(actual.size(), expected.size()) << shot;
+        int differing = 0;
+        for (size_t p = 0; p < actual.size(); ++p) differing += actual[p] != expected[p];
+        if (differing == 0) continue;
+        // The picture as drawn now, beside its reference, to look at both.
+        const std::string beside = reference.substr(0, reference.size() - 4) + ".actual.png";
+        std::filesystem::copy_file(shot, beside, std::filesystem::copy_options::overwrite_existing);
+        ADD_FAILURE() << name << ": " << differing << " pixels of " << shot
+                      << " differ from the reference; the picture drawn now is " << beside;
     }
 }
+
+std::string scene_name(const testing::TestParamInfo<GoldenScene>& scene) {
+    return scene.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, GoldenScreen, testing::ValuesIn(kGoldenScenes), scene_name);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "base/ending.h"
 #include "platform/out/png_writer.h"
 #include "platform/out/printable.h"
+#include "platform/out/replace_file.h"
 
 namespace fwk {
 
@@ -66,12 +67,28 @@ void HeadlessBackend::blocking_read() {
 void HeadlessBackend::snapshot() {
     if (snap_dir_.empty() || !shown_ || snap_failed_) return;
     char name[16];
-    std::snprintf(name, sizeof name, "%04d.png", ++snap_count_);
-    const std::string path = snap_dir_ + "/" + name;
+    std::snprintf(name, sizeof name, "%04d", ++snap_count_);
+    std::string path = snap_dir_ + "/" + name + ".png";
     int error = 0;
-    if (write_page_png(path, shown_, &error)) return;
+    if (write_page_png(path, shown_, &error)) {
+        path = snap_dir_ + "/" + name + ".txt";
+        if (!snap_text_ || write_snap_text(path, &error)) return;
+    }
     snap_failed_ = true;
     end_program(1, "cannot write the snapshot " + printable(path) + ": " + std::strerror(error));
+}
+
+bool HeadlessBackend::write_snap_text(const std::string& path, int* error) {
+    file_replacement file;
+    if (file.open(path)) {
+        for (const std::string& line : snap_text_()) {
+            std::fputs(line.c_str(), file.file());
+            std::fputc('\n', file.file());
+        }
+        if (file.commit()) return true;
+    }
+    *error = file.error();
+    return false;
 }
 
 }  // namespace fwk

@@ -2,7 +2,10 @@
 // moves when the program waits, so tests never sleep. With a snapshot folder
 // it writes the visible page as 0001.png, 0002.png, ... each time the program
 // waits for a key, and once more when graphics end; a snapshot that cannot be
-// written ends the run with a message naming it and why, and status 1.
+// written ends the run with a message naming it and why, and status 1. Given
+// a source of the screen's texts, each snapshot NNNN.png gets the texts of
+// that screen beside it as NNNN.txt, one line each (tests find a screen by
+// what it says rather than by its number).
 //
 // Implements (see backend.h): open, close, present, blocking_read,
 // poll_input (nothing ever arrives), wait_input, tone (counted, silent),
@@ -58,6 +61,11 @@ class HeadlessBackend : public Backend {
     uint64_t sounds(int hz, uint64_t ms) const;
     void clear_tones() { heard_.clear(); }
     int snapshots_written() const { return snap_count_; }
+    // The texts on the visible page now, asked for at every snapshot once
+    // set; the backend itself knows nothing of what the pixels say.
+    void set_snap_text(std::function<std::vector<std::string>()> source) {
+        snap_text_ = std::move(source);
+    }
     // Called with the visible page each time the program waits for a key,
     // so that tests can look at a screen while it waits.
     void set_key_wait_hook(std::function<void(const uint8_t* pixels)> hook) {
@@ -66,6 +74,7 @@ class HeadlessBackend : public Backend {
 
    private:
     void snapshot();
+    bool write_snap_text(const std::string& path, int* error);
 
     std::string snap_dir_;
     const uint8_t* shown_ = nullptr;
@@ -77,6 +86,7 @@ class HeadlessBackend : public Backend {
     bool snap_failed_ = false;
     bool open_ = false;
     std::function<void(const uint8_t*)> key_wait_hook_;
+    std::function<std::vector<std::string>()> snap_text_;
     std::string hint_;
     std::deque<Wait> recent_waits_{Wait{}};
     int waits_told_ = 0;
