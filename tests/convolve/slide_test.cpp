@@ -120,6 +120,7 @@ TEST_F(Slide, FlipMirrorsThePixelFormAndARedrawUndoesIt) {
     hi_to_low(QV_H);
     // The columns on the standard screen (640 wide): t = -2 is column 0,
     // t = 2 column 640, truncated toward zero; flipped, t is read as -t.
+    // Rows: 0 on row 51, 50 rows a unit upward.
     const struct {
         double t;
         int16_t row, column, flipped;
