@@ -3,7 +3,7 @@
 // them, the canvas compared with the native program's pictures, and the
 // program's folder seen from the page. Written for any browser puppeteer
 // drives, over CDP or WebDriver BiDi: nothing here needs CDP.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -49,6 +49,15 @@ export function testRun(nativeBinary, goldenDir) {
       fs.copyFileSync(path.join(dir, 'snaps', shots[shots.length - 1]), path.join(expectedDir, name));
       return { name, dir };
     },
+    // The native program's report of a slide's pace (what --report-pace
+    // prints as the slide ends) for these keys, run headless: on its virtual
+    // clock, so the time taken is exact. '' when there is none.
+    nativePace(keys, args) {
+      const dir = fs.mkdtempSync(path.join(work, 'native-'));
+      const r = spawnSync(nativeBinary, ['--headless', '--report-pace', '--keys', keys, ...args],
+        { cwd: dir, encoding: 'utf8' });
+      return (r.stderr || '').split('\n').find((l) => l.includes('slide of')) || '';
+    },
     // The canvas settles on the picture (it may still be drawing), apart
     // from the rectangle skip if given; kept as NAME.actual.png in work when
     // it does not.
@@ -81,6 +90,13 @@ export function testRun(nativeBinary, goldenDir) {
     },
   };
   return run;
+}
+
+// The figures of a pace report, "slide of N steps: meant M ms, took T ms":
+// { steps, meant, took }, or null when it is not one.
+export function paceFigures(report) {
+  const m = /slide of (\d+) steps: meant (\d+) ms, took (\d+) ms/.exec(report || '');
+  return m ? { steps: Number(m[1]), meant: Number(m[2]), took: Number(m[3]) } : null;
 }
 
 export async function waitFor(page, fn, what, arg, timeout = 15000) {
