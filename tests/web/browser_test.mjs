@@ -22,8 +22,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 
 import {
-  at, folderFile, paceFigures, saveAs, screenshotDiffers, sendUpload, sleep, testRun, type, uploadSaid,
-  waitFor,
+  at, folderFile, saveAs, screenshotDiffers, sendUpload, sleep, testRun, type, uploadSaid, waitFor,
 } from './checks.mjs';
 import { launchChromium, serveSite } from './site.mjs';
 
@@ -33,7 +32,7 @@ if (!fs.existsSync(path.join(site, 'faltwerk.wasm'))) {
   process.exit(77);
 }
 const run = testRun(nativeBinary, goldenDir);
-const { work, expectedDir, check, golden, nativeScreen, nativePace, expectScreen } = run;
+const { work, expectedDir, check, golden, nativeScreen, expectNativePace, expectScreen } = run;
 
 // The site; /__expected/ holds the pictures the canvas is compared with.
 // /__host/ holds lecture pages that show the site in a frame.
@@ -118,19 +117,6 @@ async function pointerSent(page) {
 function checkSent(have, want, what) {
   const ok = have.length === want.length && have.every((e, i) => e === want[i]);
   check(ok, `${what}: ${want.join(', ')}${ok ? '' : ` (sent: ${have.join(', ')})`}`);
-}
-
-// A slide's pace report from the browser against the native program's for
-// the same slide (the start keys: two spaces, the scaling pass, a space):
-// the same steps, meant to take the same time, which the native program on
-// its virtual clock takes to the millisecond.
-function expectNativePace(report, args) {
-  const native = nativePace('  <idle> <idle>', args);
-  const web = paceFigures(report), here = paceFigures(native);
-  check(here !== null && here.took === here.meant,
-    `natively, on the virtual clock, the slide takes exactly its intended time (${native})`);
-  check(web !== null && here !== null && web.steps === here.steps && web.meant === here.meant,
-    `in the browser, the native program's ${here && here.steps} steps, meant to take ${here && here.meant} ms`);
 }
 
 // Runs an action that should make the program take a key, and waits until

@@ -49,14 +49,23 @@ export function testRun(nativeBinary, goldenDir) {
       fs.copyFileSync(path.join(dir, 'snaps', shots[shots.length - 1]), path.join(expectedDir, name));
       return { name, dir };
     },
-    // The native program's report of a slide's pace (what --report-pace
-    // prints as the slide ends) for these keys, run headless: on its virtual
-    // clock, so the time taken is exact. '' when there is none.
-    nativePace(keys, args) {
+    // A slide's pace report from the browser (what --report-pace prints as
+    // the slide ends) against the native program's for the same slide (its
+    // start keys: two spaces, the scaling pass, a space), run headless: the
+    // same steps, meant to take the same time, which the native program on
+    // its virtual clock takes to the millisecond. The browser's clock is the
+    // wall clock, which other tests running beside it hold up now and then:
+    // how long the slide took there is for the caller to report, not check.
+    expectNativePace(report, args) {
       const dir = fs.mkdtempSync(path.join(work, 'native-'));
-      const r = spawnSync(nativeBinary, ['--headless', '--report-pace', '--keys', keys, ...args],
-        { cwd: dir, encoding: 'utf8' });
-      return (r.stderr || '').split('\n').find((l) => l.includes('slide of')) || '';
+      const r = spawnSync(nativeBinary,
+        ['--headless', '--report-pace', '--keys', '  <idle> <idle>', ...args], { cwd: dir, encoding: 'utf8' });
+      const native = (r.stderr || '').split('\n').find((l) => l.includes('slide of')) || '';
+      const web = paceFigures(report), here = paceFigures(native);
+      run.check(here !== null && here.took === here.meant,
+        `natively, on the virtual clock, the slide takes exactly its intended time (${native})`);
+      run.check(web !== null && here !== null && web.steps === here.steps && web.meant === here.meant,
+        `in the browser, the native program's ${here && here.steps} steps, meant to take ${here && here.meant} ms`);
     },
     // The canvas settles on the picture (it may still be drawing), apart
     // from the rectangle skip if given; kept as NAME.actual.png in work when
@@ -94,7 +103,7 @@ export function testRun(nativeBinary, goldenDir) {
 
 // The figures of a pace report, "slide of N steps: meant M ms, took T ms":
 // { steps, meant, took }, or null when it is not one.
-export function paceFigures(report) {
+function paceFigures(report) {
   const m = /slide of (\d+) steps: meant (\d+) ms, took (\d+) ms/.exec(report || '');
   return m ? { steps: Number(m[1]), meant: Number(m[2]), took: Number(m[3]) } : null;
 }
