@@ -194,7 +194,27 @@ Run start(const std::string& binary, const fs::path& dir, unsigned seed,
 // How the runs ended: by quitting (0), Control-Break (1), the script (3).
 long ended_by[4] = {0, 0, 0, 0};
 
-// The keys the run read; -1 and the reason when it failed.
+// The number of keys in the last report of the form "faltwerk: N keys read
+// in M ms" (what --report-keys prints as the program ends), or -1 when there
+// is none.
+long keys_reported(const std::string& err) {
+    long keys = -1;
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);) {
+        long n = 0, ms = 0;
+        int end = 0;
+        if (std::sscanf(line.c_str(), "faltwerk: %ld keys read in %ld ms%n", &n, &ms, &end) == 2 &&
+            static_cast<size_t>(end) == line.size() && n >= 0)
+            keys = n;
+    }
+    return keys;
+}
+
+// The keys the run read; -1 and the reason when it failed. Every script is
+// hundreds of keys long and the first screen reads one, so a run that read
+// none was not driven by its script (unless the script begins with a
+// Control-Break, which is not a key read); a soak that went on counting such
+// runs as 0 keys would never end.
 long finish(const Run& r, int status, bool hung, std::string& why) {
     const std::string err = slurp(r.dir / "stderr");
     if (hung) {
@@ -209,14 +229,16 @@ long finish(const Run& r, int status, bool hung, std::string& why) {
     } else if (err.find("faltwerk: cannot write") != std::string::npos) {
         why = "a recording or a snapshot was not written";
     }
+    const long keys = why.empty() ? keys_reported(err) : 0;
+    if (keys < 0)
+        why = "no report of the keys read (\"faltwerk: N keys read in M ms\") on stderr";
+    else if (keys == 0 && why.empty() && slurp(r.dir / "keys").rfind("<break>", 0) != 0)
+        why = "no key read: the run ended before its script's first key";
     if (!why.empty()) {
         why += "\n" + err;
         return -1;
     }
     ++ended_by[WEXITSTATUS(status)];
-    const size_t at = err.rfind("faltwerk: ");
-    long keys = 0;
-    if (at != std::string::npos) std::sscanf(err.c_str() + at, "faltwerk: %ld keys read", &keys);
     return keys;
 }
 

@@ -24,6 +24,13 @@ double t_of_result(int n) {
 int result_index(double t) {
     return static_cast<int>(std::lround((t + 4.0) * 320));
 }
+// The time of sample j as the sampling reaches it: -2 plus j increments of
+// 2 / 640, summed one by one (not quite t_of_sample).
+double sum_t(int j) {
+    double t = -2.0;
+    for (int i = 0; i < j; ++i) t += 2.0 / 640;
+    return t;
+}
 
 const Pairs kUnitRect = {{-0.5, 0}, {-0.5, 1}, {0.5, 1}, {0.5, 0}};
 
@@ -237,8 +244,14 @@ TEST_F(Core, AZeroFunctionGivesZeroEverywhereAndUnitScales) {
 
 TEST_F(Core, StepsInsideTheActiveRangeMoveOneSampleAndOutsideFive) {
     const conv_bounds b = prepare(kUnitRect, {}, kUnitRect, {});
-    EXPECT_EQ(b.active_range_start, b.st_far_left + b.sl_far_left - 7);
-    EXPECT_EQ(b.active_range_stop, b.st_far_right + b.sl_far_right + 5);
+    // The pulse's samples are 1 from index 480 to 799: the sample times are
+    // sums of increments, a hair right of -0.5 at 480 and of 0.5 at 800.
+    EXPECT_EQ(b.st_far_left, 480);
+    EXPECT_EQ(b.st_far_right, 799);
+    EXPECT_EQ(b.sl_far_left, 480);
+    EXPECT_EQ(b.sl_far_right, 799);
+    EXPECT_EQ(b.active_range_start, 480 + 480 - 7);
+    EXPECT_EQ(b.active_range_stop, 799 + 799 + 5);
     EXPECT_EQ(compute_step(b, b.active_range_start, nullptr, nullptr).step_size, 5);
     EXPECT_EQ(compute_step(b, b.active_range_start + 1, nullptr, nullptr).step_size, 1);
     EXPECT_EQ(compute_step(b, b.active_range_stop - 1, nullptr, nullptr).step_size, 1);
@@ -258,13 +271,26 @@ TEST_F(Core, TheStepHandsOverEveryProductItSums) {
         },
         &seen);
     ASSERT_FALSE(seen.products.empty());
-    double sum = 0;
+    // Each product against the functions themselves at the sample times.
+    double sum = 0, expected_sum = 0;
     for (const auto& [k, ftemp] : seen.products) {
-        EXPECT_EQ(ftemp, k < n ? st.value[k] * sl.value[n - k] : 0.0) << "k = " << k;
+        const double x = std::fabs(sum_t(k)) < 1 ? 1 - std::fabs(sum_t(k)) : 0.0;
+        const double h = std::fabs(sum_t(n - k)) < 0.5 ? 1.0 : 0.0;
+        const double expected = k < n ? x * h : 0.0;
+        EXPECT_NEAR(ftemp, expected, 1e-12) << "k = " << k;
         sum += ftemp;
+        expected_sum += expected;
     }
-    EXPECT_EQ(s.val_x_val, sum / 320.0);
-    EXPECT_EQ(seen.products.front().first, sum_kmin(b, n));
+    EXPECT_EQ(s.val_x_val, sum / 320.0);  // the step's sum is of these products
+    EXPECT_NEAR(s.val_x_val, expected_sum / 320.0, 1e-12);
+    // y(0.2) is the area of the triangle over -0.3 ... 0.7: 0.255 + 0.455.
+    EXPECT_NEAR(s.val_x_val, 0.71, 2 * kDelta);
+    // From the first product that is not 0, where the last sample of h that
+    // is 1 (index 799) meets x, to five past the last index the scaling pass
+    // sums (k = 863, where h's index is 481).
+    EXPECT_EQ(seen.products.front().first, n - 799);
+    EXPECT_EQ(seen.products.back().first, n - 481 + 5);
+    EXPECT_EQ(seen.products.size(), static_cast<size_t>((n - 481 + 5) - (n - 799) + 1));
 }
 
 TEST_F(Core, ScalesLeaveRoomForImpulseArrowsWhereThereAreImpulses) {

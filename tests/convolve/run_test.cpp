@@ -22,16 +22,19 @@ using fwk_test::beeped;
 using fwk_test::count_colour;
 using namespace run_fixture;
 
-// The menu box with these rows, drawn as the run draws its notices.
+// The menu box with these rows, as the run draws its notices on the
+// standard 640 x 350 screen: the box from (160, 105) to (480, 306) in blue,
+// white text of size 5 (9 rows a line) from x = 190, row r centred on
+// y = 106 + 9 r.
 bool box_reads(std::initializer_list<std::pair<int, const char*>> rows) {
-    return shows(MENU_BOX[0], MENU_BOX[1], MENU_BOX[2], MENU_BOX[5], [&] {
+    const int box[] = {160, 105, 480, 105, 480, 306, 160, 306};
+    return shows(160, 105, 480, 306, [&] {
         setfillstyle(SOLID_FILL, 1);
         setcolor(15);
         settextjustify(LEFT_TEXT, CENTER_TEXT);
-        settextstyle(SMALL_FONT, HORIZ_DIR, T_SIZE + 1);
-        fillpoly(4, MENU_BOX);
-        for (const auto& [r, text] : rows)
-            outtextxy(max_x / 2 - 130, max_y / 4 + 19 + r * textheight("A"), text);
+        settextstyle(SMALL_FONT, HORIZ_DIR, 5);
+        fillpoly(4, box);
+        for (const auto& [r, text] : rows) outtextxy(190, 106 + 9 * r, text);
     });
 }
 
@@ -135,12 +138,11 @@ TEST(Run, ImpulseWarningOnlyWhenBothHaveImpulses) {
     }
 }
 
-// Columns of the progress box holding a yellow progress line.
+// Columns of the progress box holding a yellow progress line: the box spans
+// x = 190 ... 447 around y = 329 on the standard screen.
 int progress_lines() {
-    const int y = (bot_3 + max_y + 3) / 2;
     int n = 0;
-    for (int x = max_x / 4 + 30; x <= max_x / 4 + 2 * max_x / 5 + 31; ++x)
-        n += fwk_test::pixel(0, x, y) == 14;
+    for (int x = 190; x <= 447; ++x) n += fwk_test::pixel(0, x, 329) == 14;
     return n;
 }
 
@@ -238,32 +240,37 @@ uint64_t slide_ms(qv_enum3 level, const std::string& keys) {
     return fwk_test::backend().now_ms() - t0;
 }
 
+// The headless clock moves only when the program waits. The slide waits
+// after each step until that step's due time, the due times being summed in
+// whole microseconds, so a slide takes the sum of its steps' paces rounded
+// down to the millisecond, whatever its drawing costs. A unit pulse slid
+// over another takes 650 steps; a step is 18 ms at Novice, 9 ms at
+// Intermediate, 4.5 ms at Advanced.
 TEST(Run, SlidePace) {
-    const double novice = static_cast<double>(slide_ms(QV_NOVICE, ""));
-    EXPECT_GE(novice, 10000);
-    EXPECT_LE(novice, 15000);
-    EXPECT_NEAR(slide_ms(QV_INTER, "") / novice, 0.5, 0.05);
-    EXPECT_NEAR(slide_ms(QV_ADVANCED, "") / novice, 0.25, 0.05);
-
-    // + and - double and halve the speed, within bounds.
     struct Case {
+        qv_enum3 level;
         const char* keys;
-        double ratio;
+        uint64_t us;  // the steps' paces, added up
     };
     const Case cases[] = {
-        {"+", 0.5},
-        {"++", 0.25},
-        {"+-", 1.0},
-        {"-", 2.0},
-        {"--", 4.0},
-        {"-----", 4.0},
-        {"+++++++++", 1.0 / 32},
+        {QV_NOVICE, "", 650 * 18000},
+        {QV_INTER, "", 650 * 9000},
+        {QV_ADVANCED, "", 650 * 4500},
+        // + and - double and halve the speed. The keys are read one per
+        // step, the first after the first step, which keeps the level's pace.
+        {QV_NOVICE, "+", 18000 + 649 * 9000},
+        {QV_NOVICE, "++", 18000 + 9000 + 648 * 4500},
+        {QV_NOVICE, "+-", 18000 + 9000 + 648 * 18000},
+        {QV_NOVICE, "-", 18000 + 649 * 36000},
+        {QV_NOVICE, "--", 18000 + 36000 + 648 * 72000},
+        // Four times as slow at most: the last three keys change nothing.
+        {QV_NOVICE, "-----", 18000 + 36000 + 648 * 72000},
+        // 32 times as fast at most: 18000 / 32 µs, in whole µs, from the
+        // sixth step on.
+        {QV_NOVICE, "+++++++++", 18000 + 9000 + 4500 + 2250 + 1125 + 645 * 562},
     };
-    for (const Case& c : cases) {
-        // The keys are read one per step at the start of the slide.
-        const double ms = static_cast<double>(slide_ms(QV_NOVICE, c.keys));
-        EXPECT_NEAR(ms / novice, c.ratio, c.ratio * 0.05 + 0.01) << c.keys;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(slide_ms(c.level, c.keys), c.us / 1000) << c.level << " " << c.keys;
 }
 
 // Panel 3 as it looks with these lines, and whether a snapshot shows it.

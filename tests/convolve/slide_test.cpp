@@ -118,28 +118,39 @@ TEST_F(Slide, FlipMirrorsThePixelFormAndARedrawUndoesIt) {
     sl.defined = 1;
     tidy_function(sl);
     hi_to_low(QV_H);
-    const int vertices = sl.vertices;
-    ASSERT_EQ(vertices, 5);  // (-0.5, 0) and (1.9, 0) added
-    const std::vector<double> hi(sl.corner_hi, sl.corner_hi + 2 * vertices);
-    const std::vector<int16_t> rows_before = {sl.corner[1], sl.corner[3], sl.corner[5],
-                                              sl.corner[7], sl.corner[9]};
-    const std::vector<int16_t> before(sl.corner, sl.corner + 2 * vertices);
+    // The columns on the standard screen (640 wide): t = -2 is column 0,
+    // t = 2 column 640, truncated toward zero; flipped, t is read as -t.
+    // Rows: 0 on row 51, 50 rows a unit upward.
+    const struct {
+        double t;
+        int16_t row, column, flipped;
+    } vertex[] = {
+        {-0.5, 51, 160, 480}, {-0.5, 41, 160, 480}, {0.25, 11, 400, 240},
+        {0.75, 51, 560, 80},  {1.9, 51, 928, -288},
+    };
+    ASSERT_EQ(max_x, 640);
+    ASSERT_EQ(sl.vertices, 5);  // (-0.5, 0) and (1.9, 0) added
+    for (int k = 0; k < 5; ++k) {
+        ASSERT_EQ(sl.corner_hi[2 * k], vertex[k].t) << "vertex " << k;
+        ASSERT_EQ(sl.corner[2 * k], vertex[k].column) << "vertex " << k;
+        ASSERT_EQ(sl.corner[2 * k + 1], vertex[k].row) << "vertex " << k;
+    }
+    EXPECT_EQ(sl.impl[0], 480);
 
     flip_it();
-    ASSERT_EQ(sl.vertices, vertices);
-    for (int k = 0; k < vertices; ++k) {
-        const double t = hi[2 * k];
-        EXPECT_EQ(sl.corner[2 * k], static_cast<int16_t>(max_x * ((-t + 1) / 2))) << "vertex " << k;
-        EXPECT_EQ(sl.corner[2 * k + 1], rows_before[k]);
-        EXPECT_EQ(sl.corner_hi[2 * k], hi[2 * k]);  // real units come back unchanged
+    ASSERT_EQ(sl.vertices, 5);
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(sl.corner[2 * k], vertex[k].flipped) << "vertex " << k;
+        EXPECT_EQ(sl.corner[2 * k + 1], vertex[k].row) << "vertex " << k;
+        EXPECT_EQ(sl.corner_hi[2 * k], vertex[k].t);  // real units come back unchanged
     }
-    EXPECT_EQ(sl.impl[0], static_cast<int>(max_x * ((-0.5 + 1) / 2)));
+    EXPECT_EQ(sl.impl[0], 160);
     EXPECT_EQ(sl.impl[1], 0.3);
     EXPECT_EQ(sl.impl_hi[0], 0.5);
 
     hi_to_low(QV_H);  // what every redraw of the edit windows does
-    EXPECT_EQ(std::vector<int16_t>(sl.corner, sl.corner + 2 * vertices), before);
-    EXPECT_EQ(sl.impl[0], static_cast<int>(max_x * ((0.5 + 1) / 2)));
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(sl.corner[2 * k], vertex[k].column) << "vertex " << k;
+    EXPECT_EQ(sl.impl[0], 480);
 }
 
 }  // namespace

@@ -197,15 +197,15 @@ void define(const std::string& keys) {
     ASSERT_TRUE(fwk::console_script_empty()) << keys;
 }
 
-// x and h hold the same function: counts and areas exactly, vertices to the
-// 15 decimals of the file format, the pixel form exactly.
+// x and h hold the same function, every number exactly: the file's numbers
+// read back as the very numbers written.
 void expect_same_function(const std::string& what) {
     ASSERT_EQ(st.defined, 1) << what;
     ASSERT_EQ(sl.defined, 1) << what;
     ASSERT_EQ(st.vertices, sl.vertices) << what;
     ASSERT_EQ(st.impnum, sl.impnum) << what;
     for (int k = 0; k < 2 * st.vertices; ++k) {
-        EXPECT_NEAR(st.corner_hi[k], sl.corner_hi[k], 5e-16) << what << " vertex entry " << k;
+        EXPECT_EQ(st.corner_hi[k], sl.corner_hi[k]) << what << " vertex entry " << k;
         EXPECT_EQ(st.corner[k], sl.corner[k]) << what << " pixel entry " << k;
     }
     EXPECT_EQ(fwk_test::impulse_list(st), fwk_test::impulse_list(sl)) << what;

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "base/layout.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/screen_text.h"
 #include "support/test_support.h"
 
 namespace {
@@ -76,12 +80,33 @@ TEST(Plots, MarkersAndIgnoring) {
     }
 }
 
+// With -hf every name reads in f: the tabs, the banners, window 3's tab
+// naming the result, and the letter at the end of each axis.
 TEST(Plots, FrequencyWordingAndWindowThree) {
     fwk_test::start({"-hf"});
     draw_edit_windows_2();
-    // The axis letter and the result's name in yellow in window 3's tab.
+    EXPECT_EQ(fwk::screen_text(0), (std::vector<std::string>{"x(f)", "x(f) Not Defined", "h(f)",
+                                                             "h(f) Not Defined", "y(f)"}));
+    // The result's name is in yellow in window 3's tab.
     EXPECT_GT(count_colour(0, 3, 211, 84, 230, 14), 10);
-    EXPECT_GT(count_colour(0, 620, x_axis_3 - 12, 639, x_axis_3 - 4, 0), 3);
+    // The axis letter (a picture, not read out): black, and exactly the ink
+    // of an "f" at size 4 centred 8 rows above the axis, 10 from the right.
+    setactivepage(1);
+    cleardevice();
+    settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    setcolor(15);
+    outtextxy(630, x_axis_3 - 8, "f");
+    setactivepage(0);
+    int ink = 0, wrong = 0;
+    for (int y = x_axis_3 - 20; y < x_axis_3; ++y) {
+        for (int x = 610; x < 640; ++x) {
+            ink += pixel(1, x, y) == 15;
+            wrong += (pixel(0, x, y) == 0) != (pixel(1, x, y) == 15);
+        }
+    }
+    EXPECT_GT(ink, 3);
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(Plots, LowerWindowsOnlyLeaveWindowOneAlone) {

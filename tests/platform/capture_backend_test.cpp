@@ -17,7 +17,7 @@
 namespace {
 
 // A backend that only remembers: the notes it was asked to show, the pages
-// it was given, a clock the test moves.
+// it was given (each one's first pixel), a clock the test moves.
 class FakeBackend : public fwk::Backend {
    public:
     struct Note {
@@ -25,12 +25,13 @@ class FakeBackend : public fwk::Backend {
         bool lasting;
     };
     std::vector<Note>* notes;
+    std::vector<uint8_t>* presented;
     uint64_t* clock;
     fwk::InputEvents* next_events;
 
     bool open() override { return true; }
     void close() override {}
-    void present(const uint8_t*) override {}
+    void present(const uint8_t* pixels) override { presented->push_back(pixels[0]); }
     void poll_input(fwk::InputEvents& e) override {
         e.screenshots += next_events->screenshots;
         e.recording_toggles += next_events->recording_toggles;
@@ -55,6 +56,7 @@ class CaptureTest : public ::testing::Test {
         std::filesystem::current_path(dir_);
         auto fake = std::make_unique<FakeBackend>();
         fake->notes = &notes_;
+        fake->presented = &presented_;
         fake->clock = &clock_;
         fake->next_events = &events_;
         capture_ = std::make_unique<fwk::CaptureBackend>(std::move(fake));
@@ -65,6 +67,7 @@ class CaptureTest : public ::testing::Test {
     std::filesystem::path before_;
     std::string dir_;
     std::vector<FakeBackend::Note> notes_;
+    std::vector<uint8_t> presented_;
     uint64_t clock_ = 1000;
     fwk::InputEvents events_;
     std::unique_ptr<fwk::CaptureBackend> capture_;
@@ -150,7 +153,9 @@ TEST_F(CaptureTest, FailuresAreToldAndTheProgramGoesOn) {
     EXPECT_EQ(notes_.back().text,
               "cannot record into faltwerk-0001.gif: No such file or directory");
     EXPECT_TRUE(capture_->failed());
+    page_[0] = 9;
     capture_->present(page_.data());  // still passed on
+    EXPECT_EQ(presented_, (std::vector<uint8_t>{1, 9}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/backends/backend.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/graphics.h"
+#include "support/own_backend.h"
 #include "support/test_support.h"
 
 namespace {
@@ -57,24 +58,13 @@ class Recorder : public fwk::PointerTarget {
     void leave() override { ++leaves; }
 };
 
-class ConsolePointer : public ::testing::Test {
+class ConsolePointer : public fwk_test::OwnBackendTest<QueuedBackend> {
    protected:
-    void SetUp() override {
-        fwk::console_reset();
-        set_graphics_backend(&backend_);
-        int driver = EGA, mode = EGAHI;
-        initgraph(&driver, &mode, "");
-    }
-    void TearDown() override {
-        restorecrtmode();
-        fwk_test::start();  // the other tests' backend again
-    }
     void key(int code) { backend_.queued.keys.push_back(code); }
     void point(P::Kind kind, int x, int y, int button = 0, int steps = 0) {
         backend_.queued.add_pointer({kind, x, y, button, steps});
     }
 
-    QueuedBackend backend_;
     const fwk::Wait wait_{fwk::Wait::Menu, {{'a', "A"}}};
 };
 

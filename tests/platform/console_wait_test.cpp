@@ -11,6 +11,7 @@
 #include "platform/backends/backend.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/graphics.h"
+#include "support/own_backend.h"
 #include "support/test_support.h"
 
 namespace {
@@ -65,21 +66,7 @@ class Highlighter : public fwk::PointerTarget {
     }
 };
 
-class ConsoleWait : public ::testing::Test {
-   protected:
-    void SetUp() override {
-        fwk::console_reset();
-        set_graphics_backend(&backend_);
-        int driver = EGA, mode = EGAHI;
-        initgraph(&driver, &mode, "");
-    }
-    void TearDown() override {
-        restorecrtmode();
-        fwk_test::start();  // the other tests' backend again
-    }
-
-    WaitingBackend backend_;
-};
+using ConsoleWait = fwk_test::OwnBackendTest<WaitingBackend>;
 
 TEST_F(ConsoleWait, AFrameBackendWaitsAFrameAtATimeAsAlways) {
     // A key read: a frame at a time until the key comes.

@@ -3,7 +3,7 @@
 // them, the canvas compared with the native program's pictures, and the
 // program's folder seen from the page. Written for any browser puppeteer
 // drives, over CDP or WebDriver BiDi: nothing here needs CDP.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -49,6 +49,24 @@ export function testRun(nativeBinary, goldenDir) {
       fs.copyFileSync(path.join(dir, 'snaps', shots[shots.length - 1]), path.join(expectedDir, name));
       return { name, dir };
     },
+    // A slide's pace report from the browser (what --report-pace prints as
+    // the slide ends) against the native program's for the same slide (its
+    // start keys: two spaces, the scaling pass, a space), run headless: the
+    // same steps, meant to take the same time, which the native program on
+    // its virtual clock takes to the millisecond. The browser's clock is the
+    // wall clock, which other tests running beside it hold up now and then:
+    // how long the slide took there is for the caller to report, not check.
+    expectNativePace(report, args) {
+      const dir = fs.mkdtempSync(path.join(work, 'native-'));
+      const r = spawnSync(nativeBinary,
+        ['--headless', '--report-pace', '--keys', '  <idle> <idle>', ...args], { cwd: dir, encoding: 'utf8' });
+      const native = (r.stderr || '').split('\n').find((l) => l.includes('slide of')) || '';
+      const web = paceFigures(report), here = paceFigures(native);
+      run.check(here !== null && here.took === here.meant,
+        `natively, on the virtual clock, the slide takes exactly its intended time (${native})`);
+      run.check(web !== null && here !== null && web.steps === here.steps && web.meant === here.meant,
+        `in the browser, the native program's ${here && here.steps} steps, meant to take ${here && here.meant} ms`);
+    },
     // The canvas settles on the picture (it may still be drawing), apart
     // from the rectangle skip if given; kept as NAME.actual.png in work when
     // it does not.
@@ -81,6 +99,13 @@ export function testRun(nativeBinary, goldenDir) {
     },
   };
   return run;
+}
+
+// The figures of a pace report, "slide of N steps: meant M ms, took T ms":
+// { steps, meant, took }, or null when it is not one.
+function paceFigures(report) {
+  const m = /slide of (\d+) steps: meant (\d+) ms, took (\d+) ms/.exec(report || '');
+  return m ? { steps: Number(m[1]), meant: Number(m[2]), took: Number(m[3]) } : null;
 }
 
 export async function waitFor(page, fn, what, arg, timeout = 15000) {

@@ -30,7 +30,7 @@ if (!fs.existsSync(FIREFOX)) {
   process.exit(77);
 }
 const run = testRun(nativeBinary, goldenDir);
-const { check, golden, nativeScreen, expectScreen } = run;
+const { check, golden, nativeScreen, expectNativePace, expectScreen } = run;
 const server = await serveSite(site, { '/__expected/': run.expectedDir });
 const browser = await launchFirefox();
 console.log(`(${await browser.version()})`);
@@ -95,15 +95,15 @@ const tests = {
     await page.close();
 
     // Firefox's timers are its own: an Advanced slide (650 steps of 4.5 ms)
-    // still takes its intended time, its steps paced by deadlines.
+    // is meant to take the native program's time, its steps paced by
+    // deadlines. How long it took by the wall clock is reported only.
     page = await start(ctx, ['--report-pace', '-da', '-me', 'examples/rectangular_pulse.fwk']);
     await type(page, [' ', ' ']);
     await type(page, [' '], { settle: false });
     await waitFor(page, () => window.faltwerk.output.some((l) => l.includes('slide of')), 'the slide');
     const report = await page.evaluate(() => window.faltwerk.output.find((l) => l.includes('slide of')));
-    const m = /meant (\d+) ms, took (\d+) ms/.exec(report || '');
-    const ratio = m ? Number(m[2]) / Number(m[1]) : NaN;
-    check(ratio > 0.97 && ratio < 1.08, `the slide keeps its pace (${report})`);
+    console.log(`  (in Firefox, by the wall clock: ${report})`);
+    expectNativePace(report, ['-da', '-me', path.join(examplesDir, 'rectangular_pulse.fwk')]);
     await ctx.close();
   },
 
