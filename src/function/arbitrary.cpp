@@ -114,8 +114,9 @@ void write_readouts(editor& e) {
     const readout r[kReadouts] = {
         {13, e.temp_x, 4},
         {14, e.temp_y, 4},
-        {15, e.old_x - 320.0, 3},
-        {16, e.old_y - 51.0, 3},
+        // The pointer in pixels from the origin of window 1.
+        {15, static_cast<double>(e.old_x - y_axis), 3},
+        {16, static_cast<double>(e.old_y - x_axis_1), 3},
         {18, e.temp_step, 4},
         {19, e.temp_step_y, 4},
         {20, static_cast<double>(e.step), 1},
