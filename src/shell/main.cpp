@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
             std::fputs(launch_usage(), stdout);
             return 0;
         case launch_options::VERSION:
-            std::puts("Faltwerk 4.8");
+            std::puts("Faltwerk " FWK_VERSION);
             return 0;
         case launch_options::BAD_USAGE:
             std::fprintf(stderr, "faltwerk: %s\nTry 'faltwerk --help' for more information.\n",
