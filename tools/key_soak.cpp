@@ -214,8 +214,11 @@ long finish(const Run& r, int status, bool hung, std::string& why) {
         return -1;
     }
     ++ended_by[WEXITSTATUS(status)];
-    const size_t at = err.rfind("faltwerk: ");
+    // The line --report-keys writes ("key script ended" comes before it, in
+    // the same form).
     long keys = 0;
+    const size_t count = err.rfind(" keys read in ");
+    const size_t at = count == std::string::npos ? count : err.rfind("faltwerk: ", count);
     if (at != std::string::npos) std::sscanf(err.c_str() + at, "faltwerk: %ld keys read", &keys);
     return keys;
 }

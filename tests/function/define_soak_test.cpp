@@ -35,7 +35,7 @@ TEST(DefineSoak, RandomKeysNeverBreakTheProgram) {
         std::fclose(f);
         const auto r = fwk_test::run_program({"--headless", "-md", "--keys-file", file});
         EXPECT_EQ(r.status, 3) << "seed " << seed << ": " << r.err;
-        EXPECT_EQ(r.err, "Faltwerk: key script ended\n") << "seed " << seed;
+        EXPECT_EQ(r.err, "faltwerk: key script ended\n") << "seed " << seed;
     }
 }
 

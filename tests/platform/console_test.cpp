@@ -77,15 +77,15 @@ TEST(Console, PollingInVainEndsTheRunToo) {
     // the message says so.
     fwk_test::start({}, "<idle>xy");
     EXPECT_EXIT(poll_forever(), testing::ExitedWithCode(3),
-                "Faltwerk: key script cannot go on: 2 keys held back by <idle> while the "
+                "faltwerk: key script cannot go on: 2 keys held back by <idle> while the "
                 "program only polls");
     fwk_test::start();
-    EXPECT_EXIT(poll_forever(), testing::ExitedWithCode(3), "Faltwerk: key script ended");
+    EXPECT_EXIT(poll_forever(), testing::ExitedWithCode(3), "faltwerk: key script ended");
 }
 
 TEST(Console, ScriptEndInAKeyReadEndsTheRun) {
     fwk_test::start();
-    EXPECT_EXIT(getch(), testing::ExitedWithCode(3), "Faltwerk: key script ended");
+    EXPECT_EXIT(getch(), testing::ExitedWithCode(3), "faltwerk: key script ended");
 }
 
 }  // namespace

@@ -298,7 +298,8 @@ TEST(Recording, AHeadlessRunDecodesToItsSnapshots) {
                                std::string(FWK_EXAMPLES_DIR) + "/rectangular_pulse.fwk"});
     ASSERT_EQ(r.status, 3) << r.err;
     unsigned long long keys = 0, clock_ms = 0;
-    const size_t at = r.err.find("faltwerk: ");
+    // After "faltwerk: key script ended", the count --report-keys gives.
+    const size_t at = r.err.rfind("faltwerk: ");
     ASSERT_NE(at, std::string::npos) << r.err;
     ASSERT_EQ(
         std::sscanf(r.err.c_str() + at, "faltwerk: %llu keys read in %llu ms", &keys, &clock_ms), 2)

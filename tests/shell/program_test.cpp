@@ -144,7 +144,7 @@ TEST(Program, CommandLineEdges) {
         {{"--headless", "--keys", "  <idle> p<idle>x", "-dn", "-me",
           std::string(FWK_EXAMPLES_DIR) + "/rectangular_pulse.fwk"},
          3,
-         "Faltwerk: key script cannot go on: 1 keys held back by <idle> while the program only "
+         "faltwerk: key script cannot go on: 1 keys held back by <idle> while the program only "
          "polls\n"},
     };
     for (const Case& c : cases) {
@@ -197,7 +197,7 @@ TEST(Program, SnapshotOnAFullDiskEndsTheRun) {
 TEST(Program, KeyScriptEndingIsStatusThree) {
     const auto r = run_program({"--headless", "--keys", " "});
     EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(r.err, "Faltwerk: key script ended\n");
+    EXPECT_EQ(r.err, "faltwerk: key script ended\n");
 }
 
 TEST(Program, ControlBreakFromTheScript) {
@@ -279,7 +279,7 @@ TEST(Program, FilesThroughTheShell) {
          "$FWK --headless --keys-file <(printf ' qq') >got", "\nFaltwerk has terminated\n\n"},
         {"--keys-file from a FIFO nobody writes to",
          "mkfifo k; $FWK --headless --keys-file k 2>got; echo status $? >>got",
-         "Faltwerk: key script ended\nstatus 3\n"},
+         "faltwerk: key script ended\nstatus 3\n"},
     };
     ::setenv("FWK", FWK_BINARY, 1);
     ::setenv("RECT", rect.c_str(), 1);

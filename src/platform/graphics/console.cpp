@@ -121,11 +121,11 @@ void run_break() {
     const size_t held = script.keys();
     if (held > 0)
         std::fprintf(stderr,
-                     "Faltwerk: key script cannot go on: %zu keys held back by <idle> while the "
+                     "faltwerk: key script cannot go on: %zu keys held back by <idle> while the "
                      "program only polls\n",
                      held);
     else
-        std::fputs("Faltwerk: key script ended\n", stderr);
+        std::fputs("faltwerk: key script ended\n", stderr);
     std::exit(3);
 }
 
