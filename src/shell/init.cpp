@@ -130,6 +130,12 @@ void fwk_init(int num_of_arguments, char** argument_list) {
         std::printf("\nSuch a card was not detected or properly initialized on this P.C.");
         std::printf("\nError Code: %d\n", errorcode);
         std::fflush(stdout);
+        // What the old words cannot say: the window system's own reason, and
+        // where the program does run.
+        const char* cause = graph_failure_cause();
+        std::fprintf(stderr, "faltwerk: %s\n", *cause ? cause : "no window");
+        std::fprintf(stderr, "faltwerk: %s\n",
+                     "run it in a desktop session, with --headless, or in the browser (make web)");
         std::exit(1);
     }
 

@@ -212,24 +212,45 @@ TEST(Program, ControlBreakInTheMiddleOfAnEntry) {
     EXPECT_EQ(r.out, "\n\nFatal Error in program: Faltwerk\nUser pressed Control-Break\n");
 }
 
+// Without --headless and without a display: the old fatal message, then on
+// standard error the window system's reason and where the program runs.
 TEST(Program, MissingDisplayIsTheFatalStartupMessage) {
-    // Without --headless, on a display that does not exist.
-    const std::string out = fwk_test::fresh_dir("nodisplay") + "/out";
-    const std::string cmd = std::string("DISPLAY=:7391 WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11 ") +
-                            FWK_BINARY + " -mm >" + out + " 2>/dev/null";
-    const int raw = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(WEXITSTATUS(raw), 1);
-    std::FILE* f = std::fopen(out.c_str(), "r");
-    ASSERT_NE(f, nullptr);
-    char text[512] = {};
-    const size_t n = std::fread(text, 1, sizeof text - 1, f);
-    std::fclose(f);
-    EXPECT_EQ(std::string(text, n),
-              "\nFatal Error in program: Faltwerk"
-              "\nThis program must be executed on a P.C. with an EGA graphics card"
-              "\nSuch a card was not detected or properly initialized on this P.C."
-              "\nError Code: -2\n");
+    struct Case {
+        const char* environment;
+        const char* cause;  // what SDL's own words must contain
+    };
+    const Case cases[] = {
+        // No display named at all: SDL falls back to a driver that shows
+        // nothing, and its own error is of no use.
+        {"DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=", "DISPLAY and WAYLAND_DISPLAY are not set"},
+        // An X display that does not exist, SDL held to X11.
+        {"DISPLAY=:7391 WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11", "x11"},
+        // A video driver SDL does not have: SDL names it.
+        {"DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=no_such_driver", "no_such_driver"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.environment);
+        const auto r = run_program({"-mm"}, c.environment);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out,
+                  "\nFatal Error in program: Faltwerk"
+                  "\nThis program must be executed on a P.C. with an EGA graphics card"
+                  "\nSuch a card was not detected or properly initialized on this P.C."
+                  "\nError Code: -2\n");
+        const std::string way_out =
+            "faltwerk: run it in a desktop session, with --headless, or in the browser (make "
+            "web)\n";
+        const std::string cause_line = "faltwerk: no window: ";
+        ASSERT_GT(r.err.size(), cause_line.size() + way_out.size()) << r.err;
+        EXPECT_EQ(r.err.substr(0, cause_line.size()), cause_line) << r.err;
+        EXPECT_EQ(r.err.substr(r.err.size() - way_out.size()), way_out) << r.err;
+        // Exactly two lines, the first with a reason in it.
+        const std::string cause =
+            r.err.substr(cause_line.size(), r.err.size() - cause_line.size() - way_out.size());
+        EXPECT_EQ(std::count(cause.begin(), cause.end(), '\n'), 1) << r.err;
+        EXPECT_GT(cause.size(), 1u) << r.err;
+        EXPECT_NE(cause.find(c.cause), std::string::npos) << r.err;
+    }
 }
 
 TEST(Program, KeyFileAndStartOptions) {

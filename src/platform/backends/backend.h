@@ -5,6 +5,8 @@
 // A backend implements:
 //   [ ] open()          make the display ready; false when it cannot (start-up
 //                       then fails with the fatal graphics message)
+//   [ ] open_failure()  why open() failed, in the window system's words;
+//                       optional (a backend that cannot fail)
 //   [ ] close()         give the display back (text mode); safe to call twice
 //   [ ] present()       show a 640 x 350 page of colour indices 0-15
 //   [ ] blocking_read() the program is about to wait for a key
@@ -45,6 +47,10 @@ class Backend {
     virtual ~Backend() = default;
 
     virtual bool open() = 0;
+    // Why the last open() failed, as the window system said it (the window
+    // backend's "no window: " and SDL_GetError()); "" when it did not fail
+    // or the backend cannot fail.
+    virtual std::string open_failure() const { return {}; }
     virtual void close() = 0;
     virtual void present(const uint8_t* pixels) = 0;
     virtual void blocking_read() {}

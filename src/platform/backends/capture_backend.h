@@ -42,6 +42,7 @@ class CaptureBackend : public Backend {
     bool failed() const { return failed_; }
 
     bool open() override { return inner_->open(); }
+    std::string open_failure() const override { return inner_->open_failure(); }
     // Ends a recording that runs (the file is written), then the backend.
     void close() override;
     void present(const uint8_t* pixels) override;
