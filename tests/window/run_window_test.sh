@@ -270,6 +270,10 @@ no_display_test() {
     check "no display: fatal message on stdout" \
         grep -q "Fatal Error in program: Faltwerk" "$tmp/nodisplay.out"
     check "no display: error code on stdout" grep -q "Error Code:" "$tmp/nodisplay.out"
+    check "no display: the reason on stderr" grep -q "^faltwerk: no window: ." "$tmp/nodisplay.err"
+    check "no display: the way out on stderr" grep -qx \
+        "faltwerk: run it in a desktop session, with --headless, or in the browser (make web)" \
+        "$tmp/nodisplay.err"
 }
 
 # --- the key probe: card, scaling, keys, tone ---------------------------------
