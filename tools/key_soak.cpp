@@ -194,7 +194,7 @@ Run start(const std::string& binary, const fs::path& dir, unsigned seed,
 // How the runs ended: by quitting (0), Control-Break (1), the script (3).
 long ended_by[4] = {0, 0, 0, 0};
 
-// The number of keys in the last report of the form "faltwerk: N keys read
+// The number of keys in the last report of the form "Faltwerk: N keys read
 // in M ms" (what --report-keys prints as the program ends), or -1 when there
 // is none.
 long keys_reported(const std::string& err) {
@@ -203,7 +203,7 @@ long keys_reported(const std::string& err) {
     for (std::string line; std::getline(lines, line);) {
         long n = 0, ms = 0;
         int end = 0;
-        if (std::sscanf(line.c_str(), "faltwerk: %ld keys read in %ld ms%n", &n, &ms, &end) == 2 &&
+        if (std::sscanf(line.c_str(), "Faltwerk: %ld keys read in %ld ms%n", &n, &ms, &end) == 2 &&
             static_cast<size_t>(end) == line.size() && n >= 0)
             keys = n;
     }
@@ -226,12 +226,12 @@ long finish(const Run& r, int status, bool hung, std::string& why) {
         why = "a sanitizer report";
     } else if (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 1 && WEXITSTATUS(status) != 3) {
         why = "status " + std::to_string(WEXITSTATUS(status));
-    } else if (err.find("faltwerk: cannot write") != std::string::npos) {
+    } else if (err.find("Faltwerk: cannot write") != std::string::npos) {
         why = "a recording or a snapshot was not written";
     }
     const long keys = why.empty() ? keys_reported(err) : 0;
     if (keys < 0)
-        why = "no report of the keys read (\"faltwerk: N keys read in M ms\") on stderr";
+        why = "no report of the keys read (\"Faltwerk: N keys read in M ms\") on stderr";
     else if (keys == 0 && why.empty() && slurp(r.dir / "keys").rfind("<break>", 0) != 0)
         why = "no key read: the run ended before its script's first key";
     if (!why.empty()) {

@@ -7,6 +7,15 @@
 constexpr int FWK_MAX_VALUES = 2605;
 constexpr int FWK_MAX_IMPULSES = 205;
 
+// The most vertices and impulses one function may have: what the editor lets
+// a student enter, what a shape makes and what a function file may bring
+// back. The arrays above have room for them as (t, value) pairs, with a few
+// entries to spare.
+constexpr int FWK_RECORD_VERTICES = 1300;
+constexpr int FWK_RECORD_IMPULSES = 100;
+static_assert(2 * FWK_RECORD_VERTICES <= FWK_MAX_VALUES);
+static_assert(2 * FWK_RECORD_IMPULSES <= FWK_MAX_IMPULSES);
+
 // One function: samples, vertices and impulses in pixel and real units.
 struct fwk_function {
     double* value;      // samples, FWK_MAX_VALUES

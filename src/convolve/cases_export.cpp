@@ -14,7 +14,7 @@
 int cases_export(const std::string& out, const std::vector<std::string>& args) {
     cases::format format;
     if (!cases::format_of(out, format)) {
-        std::fprintf(stderr, "faltwerk: --cases needs a name ending in .md, .tex or .csv: %s\n",
+        std::fprintf(stderr, "Faltwerk: --cases needs a name ending in .md, .tex or .csv: %s\n",
                      fwk::printable(out).c_str());
         return 2;
     }
@@ -25,7 +25,7 @@ int cases_export(const std::string& out, const std::vector<std::string>& args) {
     const cases::outcome worked = cases::work_out(x, h, sheet, kSheetPieceLimit);
     if (worked == cases::outcome::too_many_pieces) {
         std::fprintf(stderr,
-                     "faltwerk: no sheet written: y would have more than %zu pieces (x has %zu, "
+                     "Faltwerk: no sheet written: y would have more than %zu pieces (x has %zu, "
                      "h has %zu), too many to read\n",
                      kSheetPieceLimit, cases::list_function(x).segments.size(),
                      cases::list_function(h).segments.size());
@@ -35,7 +35,7 @@ int cases_export(const std::string& out, const std::vector<std::string>& args) {
     if (worked == cases::outcome::not_finite ||
         !cases::write_sheet(sheet, format, t_or_f ? 'f' : 't', text)) {
         std::fputs(
-            "faltwerk: no sheet written: some of its numbers would be too large to be finite "
+            "Faltwerk: no sheet written: some of its numbers would be too large to be finite "
             "(a piece of x or h too steep, or an impulse area too large)\n",
             stderr);
         return 1;

@@ -107,7 +107,7 @@ void draw_h_in_window(int window, int axis, int colour) {
 // A window's frame with its label tab, the axis letter and a label in the tab.
 void labelled_window(int axis, const int* square, const int* tab_border, const int* tab, int colour,
                      const char* label) {
-    draw_box(axis, square, 2);
+    draw_box(axis, square, box_numbers::both_axes);
     draw_label_tab(tab_border, tab);
     setfillstyle(SOLID_FILL, 7);
     settextstyle(SMALL_FONT, HORIZ_DIR, 4);
@@ -182,7 +182,7 @@ bool find_scales(run_state& r) {
 
     support_bounds(r.bounds);
     if (!scaling_pass(r.bounds, scaling_progress, &p)) {
-        draw_box(x_axis_1, SQUARE_1, 2);
+        draw_box(x_axis_1, SQUARE_1, box_numbers::both_axes);
         message3(1, "", "", "");
         return false;
     }

@@ -13,7 +13,7 @@ namespace {
 
 // Entries of value[] and impvalue[] cleared before they are filled.
 constexpr int kClearedValues = 2600;
-constexpr int kClearedImpulses = 2 * FWK_CONV_MAX_IMPULSES;
+constexpr int kClearedImpulses = 2 * FWK_RECORD_IMPULSES;
 // Samples per unit of t on the standard screen: the divisor of every sample
 // sum, kept fixed whatever max_x is.
 constexpr double kSamplesPerUnit = 320.0;
@@ -85,7 +85,7 @@ void get_imp_height(int impnum, const double* impl, double* impvalue) {
     if (impnum <= 0) return;
     // 100 impulses (200 values) is what the model admits and what impvalue
     // holds; only a corrupted count can get past this.
-    if (impnum > FWK_CONV_MAX_IMPULSES) qv1_crash("impl[x] > 199 in <get_imp_height>");
+    if (impnum > FWK_RECORD_IMPULSES) qv1_crash("impl[x] > 199 in <get_imp_height>");
     for (int k = 0; k < impnum; ++k) {
         impvalue[2 * k] = max_x / 2 + impl[2 * k];
         impvalue[2 * k + 1] = impl[2 * k + 1];

@@ -22,10 +22,6 @@
 #include "base/menu_state.h"
 #include "base/records.h"
 
-// The most impulses one function may have in the model; impvalue holds that
-// many (position, area) pairs.
-constexpr int FWK_CONV_MAX_IMPULSES = 100;
-
 // Fills value[0 … 2·max_x] with the samples of the piecewise-linear function
 // whose (t, value) vertex pairs are corner_hi[0 … 2·vertices - 1]; every other
 // entry of value[0 … 2599] is set to 0. Zero before the first vertex (and at
@@ -37,8 +33,8 @@ void get_funct_height(int vertices, const double* corner_hi, double* value);
 // Fills impvalue with (sample position, area) pairs from the pixel-form
 // impulses impl (column, area) of one record; impl must be current (hi_to_low
 // has run since the impulses last changed). Clears impvalue[0 … 199] first.
-// Room is made for 100 impulses, all the model admits; more than 100 is an
-// internal error through qv1_crash.
+// Room is made for FWK_RECORD_IMPULSES impulses, all a record admits; more is
+// an internal error through qv1_crash.
 void get_imp_height(int impnum, const double* impl, double* impvalue);
 
 // True when no sum of a run of x with h can overflow. Function values lie

@@ -42,13 +42,13 @@ bool read_files(const std::vector<std::string>& args) {
             tried.resize(name.size() + 5, '\0');
             add_extension(tried.data(), tried.size());
             // The reader takes nothing but regular files (EINVAL).
-            std::fprintf(stderr, "faltwerk: cannot open %s: %s\n",
+            std::fprintf(stderr, "Faltwerk: cannot open %s: %s\n",
                          fwk::printable(tried.data()).c_str(),
                          why == EINVAL ? "not a regular file" : std::strerror(why));
             return false;
         }
         if (r > 0) {
-            std::fprintf(stderr, "faltwerk: %s: line %d refused\n", fwk::printable(name).c_str(),
+            std::fprintf(stderr, "Faltwerk: %s: line %d refused\n", fwk::printable(name).c_str(),
                          r);
             return false;
         }
@@ -59,7 +59,7 @@ bool read_files(const std::vector<std::string>& args) {
     hi_to_low(QV_X);
     hi_to_low(QV_H);
     if (!st.defined || !sl.defined) {
-        std::fprintf(stderr, "faltwerk: %s\n",
+        std::fprintf(stderr, "Faltwerk: %s\n",
                      !st.defined && !sl.defined ? "functions x and h are undefined"
                      : !st.defined              ? "function x is undefined"
                                                 : "function h is undefined");
@@ -67,7 +67,7 @@ bool read_files(const std::vector<std::string>& args) {
     }
     if (!sums_stay_finite(st, sl)) {
         std::fputs(
-            "faltwerk: the impulse areas of x and h are so large that the sums of the "
+            "Faltwerk: the impulse areas of x and h are so large that the sums of the "
             "convolution would overflow\n",
             stderr);
         return false;
@@ -79,7 +79,7 @@ bool read_files(const std::vector<std::string>& args) {
 
 bool read_functions_unseen(const std::vector<std::string>& args) {
     if (!start_quietly()) {
-        std::fputs("faltwerk: cannot start the graphics library\n", stderr);
+        std::fputs("Faltwerk: cannot start the graphics library\n", stderr);
         return false;
     }
     const bool read = read_files(args);
@@ -90,7 +90,7 @@ bool read_functions_unseen(const std::vector<std::string>& args) {
 bool write_export(const std::string& out, const std::function<bool(std::FILE*)>& write) {
     int error = 0;
     if (fwk::replace_file(out, write, &error)) return true;
-    std::fprintf(stderr, "faltwerk: cannot write %s: %s\n", fwk::printable(out).c_str(),
+    std::fprintf(stderr, "Faltwerk: cannot write %s: %s\n", fwk::printable(out).c_str(),
                  fwk::failure_reason(error).c_str());
     return false;
 }

@@ -19,6 +19,6 @@ bool read_functions_unseen(const std::vector<std::string>& args);
 
 // Writes out through the safe-replace routine (platform/out/replace_file.h):
 // write fills the open file and returns false when a write failed. False,
-// with "faltwerk: cannot write OUT: reason" on standard error, when out could
+// with "Faltwerk: cannot write OUT: reason" on standard error, when out could
 // not be written; an existing out is then left as it was.
 bool write_export(const std::string& out, const std::function<bool(std::FILE*)>& write);

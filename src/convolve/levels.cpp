@@ -275,7 +275,7 @@ void level_change_redraw(run_state& r) {
     } else {
         for (int page : {apage, 1 - apage}) {
             setactivepage(page);
-            draw_box(x_axis_2, SQUARE_2, 0);
+            draw_box(x_axis_2, SQUARE_2, box_numbers::axes_only);
             blank_result_tab();
             setcolor(0);
             setfillstyle(SOLID_FILL, 1);

@@ -52,7 +52,7 @@ void pace_report(const run_state& r) {
     const uint64_t took_ms = fwk::clock_ms() - r.slide_start_ms;
     const double intended_ms = static_cast<double>(r.intended_us) / 1000.0;
     std::fprintf(
-        stderr, "faltwerk: slide of %d steps: meant %.0f ms, took %llu ms (%+.1f%%)\n",
+        stderr, "Faltwerk: slide of %d steps: meant %.0f ms, took %llu ms (%+.1f%%)\n",
         r.paced_steps, intended_ms, static_cast<unsigned long long>(took_ms),
         intended_ms > 0 ? (static_cast<double>(took_ms) / intended_ms - 1.0) * 100.0 : 0.0);
 }

@@ -67,7 +67,7 @@ void set_up_slide(run_state& r) {
 
     for (int page : {apage, vpage}) {
         setactivepage(page);
-        draw_box(x_axis_3, SQUARE_3, 3);
+        draw_box(x_axis_3, SQUARE_3, box_numbers::horizontal_axis);
     }
     setactivepage(apage);
     show_definition(DEF_RUN_WITH_VALUE);

@@ -180,8 +180,11 @@ void on_both_pages(int own, Draw draw) {
 // v = t, and the product formed as the step sums it (not at Advanced).
 void draw_windows_1_and_2(const run_state& r, const slide_point& p, qv_enum3 level) {
     const bool inter = level == QV_INTER, advanced = level == QV_ADVANCED;
-    draw_box(x_axis_1, SQUARE_1, explained(level) ? 2 : 0);
-    if (!advanced) draw_box(x_axis_2, SQUARE_2, explained(level) ? 3 : 0);
+    draw_box(x_axis_1, SQUARE_1,
+             explained(level) ? box_numbers::both_axes : box_numbers::axes_only);
+    if (!advanced)
+        draw_box(x_axis_2, SQUARE_2,
+                 explained(level) ? box_numbers::horizontal_axis : box_numbers::axes_only);
     window_1_functions();
 
     setcolor(10);
@@ -385,7 +388,7 @@ void show_step(run_state& r, int k) {
     r.cursor_at = -1;
     const int own = apage;
     on_both_pages(own, [&] {
-        draw_box(x_axis_3, SQUARE_3, 3);
+        draw_box(x_axis_3, SQUARE_3, box_numbers::horizontal_axis);
         if (!explained(level)) blank_result_tab();
     });
     if (r.finished) draw_rest_of_result(r, k);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/menu_state.h"
+#include "base/records.h"
 #include "function/forms.h"
 #include "screen/panels.h"
 
@@ -18,10 +19,6 @@ namespace {
 
 // fgets limit: one read takes at most 79 characters of a line.
 constexpr int kLineLimit = 80;
-// Most vertices and impulses one function in a file may hold.
-constexpr int kMaxVertices = 1300;
-constexpr int kMaxImpulses = 100;
-
 // The byte-order mark some editors put before the first line.
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
@@ -90,14 +87,14 @@ bool body_step(Reading& r, fwk_function& rec) {
         if (kind == 'v') {
             if (nv > 0 && rec.corner_hi[2 * (nv - 1)] > a) return false;
             if (a < -2.0 || a > 2.0 || b < -1.0 || b > 1.0) return false;
-            if (nv == kMaxVertices) return false;
+            if (nv == FWK_RECORD_VERTICES) return false;
             rec.corner_hi[2 * nv] = a;
             rec.corner_hi[2 * nv + 1] = b;
             rec.vertices = static_cast<int16_t>(++nv);
         } else {
             if (ni > 0 && rec.impl_hi[2 * (ni - 1)] > a) return false;
             if (a < -2.0 || a > 2.0) return false;
-            if (ni == kMaxImpulses) return false;
+            if (ni == FWK_RECORD_IMPULSES) return false;
             rec.impl_hi[2 * ni] = a;
             rec.impl_hi[2 * ni + 1] = b;
             rec.impnum = static_cast<int16_t>(++ni);

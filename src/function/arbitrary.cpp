@@ -28,9 +28,6 @@ namespace {
 constexpr int kScanUp = 72, kScanLeft = 75, kScanRight = 77, kScanDown = 80;
 // Half of the cursor's blink period.
 constexpr unsigned kBlinkMs = 75;
-// What a record holds and a function file may bring back.
-constexpr int kRecordVertices = 1300;
-constexpr int kRecordImpulses = 100;
 // Vertices added after the drawn ones: two when D closes the drawing, and up
 // to two more when the tidying extends it to the window edges.
 constexpr int kVerticesAddedLater = 4;
@@ -117,8 +114,9 @@ void write_readouts(editor& e) {
     const readout r[kReadouts] = {
         {13, e.temp_x, 4},
         {14, e.temp_y, 4},
-        {15, e.old_x - 320.0, 3},
-        {16, e.old_y - 51.0, 3},
+        // The pointer in pixels from the origin of window 1.
+        {15, static_cast<double>(e.old_x - y_axis), 3},
+        {16, static_cast<double>(e.old_y - x_axis_1), 3},
         {18, e.temp_step, 4},
         {19, e.temp_step_y, 4},
         {20, static_cast<double>(e.step), 1},
@@ -219,7 +217,7 @@ void add_vertex(editor& e, int column, int row) {
 }
 
 void enter_vertex(editor& e) {
-    if (e.count / 2 + 1 + kVerticesAddedLater > kRecordVertices) {
+    if (e.count / 2 + 1 + kVerticesAddedLater > FWK_RECORD_VERTICES) {
         no_room("vertices");
         return;
     }
@@ -240,7 +238,7 @@ void remove_vertex(editor& e) {
 }
 
 void enter_impulse(editor& e) {
-    if (e.icount / 2 >= kRecordImpulses) {
+    if (e.icount / 2 >= FWK_RECORD_IMPULSES) {
         no_room("impulses");
         return;
     }
@@ -423,7 +421,7 @@ class editor_pointer : public fwk::PointerTarget {
             fwk::console_press_pointer(x, y, true);
             return;
         }
-        int room = kRecordVertices - kVerticesAddedLater - e_.count / 2;
+        int room = FWK_RECORD_VERTICES - kVerticesAddedLater - e_.count / 2;
         for (int c = from_x + 1; c <= to_x; ++c) {
             const int row = static_cast<int>(std::lround(
                 from_y + static_cast<double>(y - from_y) * (c - from_x) / (to_x - from_x)));

@@ -70,7 +70,7 @@ void draw_function(int window_number, qv_enum2 x_or_h, bool not_defined_marker,
                    bool ignore_even_if_defined) {
     if (window_number == 3 && x_or_h == QV_NONE) {
         const Window w = window(3);
-        draw_box(w.axis, w.square, 2);
+        draw_box(w.axis, w.square, box_numbers::both_axes);
         draw_label_tab(w.shadow, w.label);
         return;
     }
@@ -82,7 +82,7 @@ void draw_function(int window_number, qv_enum2 x_or_h, bool not_defined_marker,
     const char name = x_or_h == QV_X ? 'x' : 'h';
     char text[24];
 
-    draw_box(w.axis, w.square, 2);
+    draw_box(w.axis, w.square, box_numbers::both_axes);
     draw_label_tab(w.shadow, w.label);
     axis_letter(w);
     std::snprintf(text, sizeof text, "%c(%s)", name, t_or_f_string);

@@ -110,7 +110,7 @@ char* tick_text(double v, char* label) {
 
 }  // namespace
 
-void draw_box(int location, const int* SQUARE, int numbers) {
+void draw_box(int location, const int* SQUARE, box_numbers numbers) {
     setcolor(7);
     setfillstyle(SOLID_FILL, 7);
     fillpoly(5, SQUARE);
@@ -124,7 +124,8 @@ void draw_box(int location, const int* SQUARE, int numbers) {
     const int axis_bottom = std::min(location + view_height / 2, SQUARE[5]);
     line(y_axis, axis_top, y_axis, axis_bottom);
 
-    if (numbers != 2 && numbers != 3) return;
+    if (numbers == box_numbers::axes_only) return;
+    const bool vertical_labels = numbers == box_numbers::both_axes;
 
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     setusercharsize(2, 3, 1, 1);
@@ -155,13 +156,13 @@ void draw_box(int location, const int* SQUARE, int numbers) {
     v = 0.0;
     for (int y = location; y >= top; y -= t) {
         line(c - 2, y, c + 2, y);
-        if (numbers == 2 && v != 0 && v < 0.99) vertical_tick_label(c, y, tick_text(v, label));
+        if (vertical_labels && v != 0 && v < 0.99) vertical_tick_label(c, y, tick_text(v, label));
         v += 0.25;
     }
     v = 0.0;
     for (int y = location; y <= bottom; y += t) {
         line(c - 2, y, c + 2, y);
-        if (numbers == 2 && v != 0 && v > -0.99) vertical_tick_label(c, y, tick_text(v, label));
+        if (vertical_labels && v != 0 && v > -0.99) vertical_tick_label(c, y, tick_text(v, label));
         v -= 0.25;
     }
 

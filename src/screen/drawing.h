@@ -6,10 +6,16 @@
 
 #include <cstdint>
 
-// The window background with its axes; numbers 2 adds ticks with labels on
-// both axes, 3 the same ticks with labels on the horizontal axis only, 0 no
-// ticks. The axes stay inside the window's polygon SQUARE.
-void draw_box(int location, const int* SQUARE, int numbers);
+// What draw_box puts on a window's axes besides the axes themselves.
+enum class box_numbers {
+    axes_only,        // no ticks, no labels
+    both_axes,        // ticks on both axes, each labelled with its value
+    horizontal_axis,  // ticks on both axes, labels on the horizontal one only
+};
+
+// The window background with its axes, the horizontal one at row location;
+// the axes stay inside the window's polygon SQUARE.
+void draw_box(int location, const int* SQUARE, box_numbers numbers);
 // A filled triangle with its tip at (x, y); direction 0 up, 1 right, 2 down,
 // 3 left.
 void draw_arrow_head(int x, int y, int direction);

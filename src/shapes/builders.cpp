@@ -9,8 +9,6 @@
 namespace {
 
 constexpr double kPi = 3.14159;
-// Impulses a function may have at most.
-constexpr int kImpulseLimit = 100;
 // Room the left-sided exponential keeps for its jump and its end.
 constexpr int kJumpVertices = 3;
 
@@ -65,15 +63,15 @@ shape_lists exponential_shape(double a1, double a2, double a3, double a4, double
     const double q = quant(a5);
     auto g = [&](double t) { return a1 * std::exp((t - a3) * a2); };
     shape_lists s;
-    s.corners.reserve(2 * kShapeVertexLimit);
+    s.corners.reserve(2 * FWK_RECORD_VERTICES);
     if (a4 > 0) {
         add(s, -2, 0);
         add(s, q, 0);
-        for (double t = q; t < 2.0 && s.vertices() < kShapeVertexLimit; t += inc) add(s, t, g(t));
+        for (double t = q; t < 2.0 && s.vertices() < FWK_RECORD_VERTICES; t += inc) add(s, t, g(t));
     } else {
         // The sum can land a hair right of q; such a sample would put the
         // list back in t before the exact vertex at q, so it is left out.
-        for (double t = -2.0; t < q + inc / 2 && s.vertices() < kShapeVertexLimit - kJumpVertices;
+        for (double t = -2.0; t < q + inc / 2 && s.vertices() < FWK_RECORD_VERTICES - kJumpVertices;
              t += inc)
             if (t <= q) add(s, t, g(t));
         add(s, q, g(q));
@@ -85,7 +83,7 @@ shape_lists exponential_shape(double a1, double a2, double a3, double a4, double
 
 shape_lists sinc_shape(double a1, double a2, double a3) {
     const double inc = 2.0 / max_x;
-    const int count = std::min(2 * max_x, kShapeVertexLimit);
+    const int count = std::min(2 * max_x, FWK_RECORD_VERTICES);
     shape_lists s;
     s.corners.reserve(2 * static_cast<size_t>(count));
     double t = -2.0;
@@ -98,8 +96,8 @@ shape_lists sinc_shape(double a1, double a2, double a3) {
 }
 
 void store_shape(fwk_function& f, const shape_lists& s) {
-    const int vertices = std::min(s.vertices(), kShapeVertexLimit);
-    const int impnum = std::min(s.impnum(), kImpulseLimit);
+    const int vertices = std::min(s.vertices(), FWK_RECORD_VERTICES);
+    const int impnum = std::min(s.impnum(), FWK_RECORD_IMPULSES);
     std::copy_n(s.corners.begin(), 2 * vertices, f.corner_hi);
     std::copy_n(s.impulses.begin(), 2 * impnum, f.impl_hi);
     f.vertices = static_cast<int16_t>(vertices);

@@ -8,9 +8,6 @@
 #include "base/layout.h"
 #include "base/records.h"
 
-// The most vertices a function's list may hold; longer lists are cut here.
-constexpr int kShapeVertexLimit = 1300;
-
 struct shape_lists {
     std::vector<double> corners;   // t0, v0, t1, v1, ...
     std::vector<double> impulses;  // t0, area0, ...
@@ -30,7 +27,7 @@ shape_lists step_shape(double a1, double a2, double a3);
 // put in order with their values.
 shape_lists ramp_shape(double t_l, double t_r, double v_l, double v_r);
 // a1 exp(a2 (t - a3)) right of the jump quant(a5) when a4 > 0, left of it
-// otherwise; never longer than kShapeVertexLimit.
+// otherwise; never longer than FWK_RECORD_VERTICES.
 shape_lists exponential_shape(double a1, double a2, double a3, double a4, double a5);
 // a1 sinc((t - a2) / a3), with pi taken as 3.14159, from t = -2 in 2 max_x
 // steps.

@@ -15,7 +15,7 @@ struct InfoLine {
 constexpr InfoLine kInfoLines[] = {
     {1, "A computer tool that graphically"},
     {2, "displays the convolution operation"},
-    {4, "Version 4.8"},
+    {4, "Version " FWK_VERSION},
     {6, "Made by the Faltwerk project"},
     {7, "a small team building tools"},
     {8, "for teaching signals and systems"},

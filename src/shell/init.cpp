@@ -58,7 +58,7 @@ void read_function_file(const char* name, qv_enum2 which) {
     // another, shorter name: it is a file that cannot be opened, and the
     // whole name goes to standard error, where it can be read.
     if (std::strlen(name) > static_cast<size_t>(QV_CTEMP_SIZE - 1 - 4)) {
-        std::fprintf(stderr, "faltwerk: cannot open %s: %s\n", fwk::printable(name).c_str(),
+        std::fprintf(stderr, "Faltwerk: cannot open %s: %s\n", fwk::printable(name).c_str(),
                      std::strerror(ENAMETOOLONG));
         message2(1, "Attempting to Open File:", "(name too long)", "");
         show_read_failure(-1, "");
@@ -131,6 +131,12 @@ void fwk_init(int num_of_arguments, char** argument_list) {
         std::printf("\nSuch a card was not detected or properly initialized on this P.C.");
         std::printf("\nError Code: %d\n", errorcode);
         std::fflush(stdout);
+        // What the old words cannot say: the window system's own reason, and
+        // where the program does run.
+        const char* cause = graph_failure_cause();
+        std::fprintf(stderr, "Faltwerk: %s\n", *cause ? cause : "no window");
+        std::fprintf(stderr, "Faltwerk: %s\n",
+                     "run it in a desktop session, with --headless, or in the browser (make web)");
         fwk::end_program(1);
     }
 

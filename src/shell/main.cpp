@@ -81,10 +81,10 @@ int main(int argc, char** argv) {
             std::fputs(launch_usage(), stdout);
             return 0;
         case launch_options::VERSION:
-            std::puts("Faltwerk 4.8");
+            std::puts("Faltwerk " FWK_VERSION);
             return 0;
         case launch_options::BAD_USAGE:
-            std::fprintf(stderr, "faltwerk: %s\nTry 'faltwerk --help' for more information.\n",
+            std::fprintf(stderr, "Faltwerk: %s\nTry 'faltwerk --help' for more information.\n",
                          options.error.c_str());
             return 2;
         case launch_options::RUN:
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
         std::error_code is_dir_ec;
         if (!std::filesystem::is_directory(options.snap_dir, is_dir_ec)) {
             const std::error_code& why = ec ? ec : is_dir_ec;
-            std::fprintf(stderr, "faltwerk: cannot make the snapshot folder %s: %s\n",
+            std::fprintf(stderr, "Faltwerk: cannot make the snapshot folder %s: %s\n",
                          fwk::printable(options.snap_dir).c_str(),
                          why ? why.message().c_str() : "it is not a folder");
             return 2;
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
     if (!options.record_file.empty()) {
         int error = 0;
         if (!capture.record(options.record_file, &error)) {
-            std::fprintf(stderr, "faltwerk: cannot record into %s: %s\n",
+            std::fprintf(stderr, "Faltwerk: cannot record into %s: %s\n",
                          fwk::printable(options.record_file).c_str(),
                          fwk::failure_reason(error).c_str());
             return 2;
@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
     }
     fwk::say_ending(end);
     if (options.report_keys)
-        std::fprintf(stderr, "faltwerk: %llu keys read in %llu ms\n",
+        std::fprintf(stderr, "Faltwerk: %llu keys read in %llu ms\n",
                      static_cast<unsigned long long>(fwk::console_keys_read()),
                      static_cast<unsigned long long>(fwk::clock_ms()));
 #ifndef FWK_INTERACTIVE_ONLY

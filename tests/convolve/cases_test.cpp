@@ -442,20 +442,20 @@ TEST(CasesSheet, FailuresLeaveTheFileAsItWas) {
     } cases[] = {
         {"a file that does not open",
          {dir + "/missing.fwk"},
-         "faltwerk: cannot open " + dir + "/missing.fwk: No such file or directory\n"},
-        {"a refused line", {bad}, "faltwerk: " + bad + ": line 3 refused\n"},
-        {"no function file", {"-mm"}, "faltwerk: functions x and h are undefined\n"},
+         "Faltwerk: cannot open " + dir + "/missing.fwk: No such file or directory\n"},
+        {"a refused line", {bad}, "Faltwerk: " + bad + ": line 3 refused\n"},
+        {"no function file", {"-mm"}, "Faltwerk: functions x and h are undefined\n"},
         {"impulse areas too large",
          {huge},
-         "faltwerk: the impulse areas of x and h are so large that the sums of the convolution "
+         "Faltwerk: the impulse areas of x and h are so large that the sums of the convolution "
          "would overflow\n"},
         {"more than 10000 pieces",
          {too_many},
-         "faltwerk: no sheet written: y would have more than 10000 pieces (x has 1299, h has "
+         "Faltwerk: no sheet written: y would have more than 10000 pieces (x has 1299, h has "
          "1299), too many to read\n"},
         {"numbers that would not be finite",
          {steep},
-         "faltwerk: no sheet written: some of its numbers would be too large to be finite (a "
+         "Faltwerk: no sheet written: some of its numbers would be too large to be finite (a "
          "piece of x or h too steep, or an impulse area too large)\n"},
     };
     for (const char* ext : {".md", ".tex", ".csv"}) {
@@ -486,7 +486,7 @@ TEST(CasesSheet, FailuresLeaveTheFileAsItWas) {
         SCOPED_TRACE(p.out);
         const fwk_test::RunResult r = run_program({"--cases", p.out, rect});
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "faltwerk: cannot write " + p.out + ": " + p.reason + "\n");
+        EXPECT_EQ(r.err, "Faltwerk: cannot write " + p.out + ": " + p.reason + "\n");
     }
     EXPECT_TRUE(fs::is_directory(dir + "/folder.md"));
     EXPECT_TRUE(fs::is_character_file(dir + "/full.md"));
@@ -531,7 +531,7 @@ TEST(CasesSheet, BadCommandLines) {
         if (c.args.size() == 1) args.pop_back();  // "--cases" with nothing after it
         const fwk_test::RunResult r = run_program(args);
         EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err.rfind("faltwerk: ", 0), 0u) << r.err;
+        EXPECT_EQ(r.err.rfind("Faltwerk: ", 0), 0u) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(fwk_test::slurp(out), "earlier\n");
     }

@@ -193,24 +193,24 @@ TEST_F(Csv, FailuresLeaveTheOutputAsItWas) {
     } cases[] = {
         {"a file that does not open",
          {good, dir + "/missing.fwk"},
-         "faltwerk: cannot open " + dir + "/missing.fwk: No such file or directory\n"},
+         "Faltwerk: cannot open " + dir + "/missing.fwk: No such file or directory\n"},
         // The name as tried, with the extension the reader adds.
         {"a name without extension",
          {dir + "/missing"},
-         "faltwerk: cannot open " + dir + "/missing.fwk: No such file or directory\n"},
-        {"a folder", {folder}, "faltwerk: cannot open " + folder + ": Is a directory\n"},
-        {"a refused line", {bad}, "faltwerk: " + bad + ": line 3 refused\n"},
+         "Faltwerk: cannot open " + dir + "/missing.fwk: No such file or directory\n"},
+        {"a folder", {folder}, "Faltwerk: cannot open " + folder + ": Is a directory\n"},
+        {"a refused line", {bad}, "Faltwerk: " + bad + ": line 3 refused\n"},
         // Names are shown with their control bytes escaped, never raw.
         {"a name with control bytes",
          {dir + "/no\x1b[2J\nsuch"},
-         "faltwerk: cannot open " + dir + "/no\\x1B[2J\\x0Asuch.fwk: No such file or directory\n"},
+         "Faltwerk: cannot open " + dir + "/no\\x1B[2J\\x0Asuch.fwk: No such file or directory\n"},
         {"a refused line in a file named with a line break",
          {bad_name},
-         "faltwerk: " + dir + "/bad\\x0Aline 1 refused.fwk: line 3 refused\n"},
-        {"no function file", {"-mm"}, "faltwerk: functions x and h are undefined\n"},
+         "Faltwerk: " + dir + "/bad\\x0Aline 1 refused.fwk: line 3 refused\n"},
+        {"no function file", {"-mm"}, "Faltwerk: functions x and h are undefined\n"},
         {"impulse areas too large",
          {huge},
-         "faltwerk: the impulse areas of x and h are so large that the sums of the convolution "
+         "Faltwerk: the impulse areas of x and h are so large that the sums of the convolution "
          "would overflow\n"},
     };
     for (const Case& c : cases) {
@@ -231,11 +231,11 @@ TEST_F(Csv, FailuresLeaveTheOutputAsItWas) {
     fs::remove(out);
     const fwk_test::RunResult r = run_program({"--csv", dir + "/no/such/folder/y.csv", good});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "faltwerk: cannot write " + dir +
+    EXPECT_EQ(r.err, "Faltwerk: cannot write " + dir +
                          "/no/such/folder/y.csv: No such file or directory\n");
     const fwk_test::RunResult raw = run_program({"--csv", dir + "/\x1b]0;x\a/y.csv", good});
     EXPECT_EQ(raw.status, 1);
-    EXPECT_EQ(raw.err, "faltwerk: cannot write " + dir +
+    EXPECT_EQ(raw.err, "Faltwerk: cannot write " + dir +
                            "/\\x1B]0;x\\x07/y.csv: No such file or directory\n");
 }
 
@@ -262,7 +262,7 @@ TEST_F(Csv, OutputIsReplacedSafely) {
     if (fs::exists("/dev/full")) {
         const fwk_test::RunResult full = run_program({"--csv", "/dev/full", good});
         EXPECT_EQ(full.status, 1);
-        EXPECT_EQ(full.err, "faltwerk: cannot write /dev/full: No space left on device\n");
+        EXPECT_EQ(full.err, "Faltwerk: cannot write /dev/full: No space left on device\n");
         EXPECT_TRUE(fs::is_character_file("/dev/full"));
     }
 }

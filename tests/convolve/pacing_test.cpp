@@ -63,7 +63,7 @@ TEST(Pacing, ReportTellsTheSlidesTime) {
         {"--headless", "--report-pace", "--keys", "  <idle> <idle>  qq", "-dn", "-me",
          std::string(FWK_EXAMPLES_DIR) + "/rectangular_pulse.fwk"});
     EXPECT_EQ(res.status, 0);
-    EXPECT_NE(res.err.find("faltwerk: slide of 650 steps: meant 11700 ms, took 11700 ms (+0.0%)\n"),
+    EXPECT_NE(res.err.find("Faltwerk: slide of 650 steps: meant 11700 ms, took 11700 ms (+0.0%)\n"),
               std::string::npos)
         << res.err;
 }

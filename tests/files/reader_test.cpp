@@ -196,22 +196,26 @@ TEST_F(Reader, Modes) {
     }
 }
 
-// 1300 vertices and 100 impulses fit; one more is refused, and nothing is
-// stored past the lists.
+// A record's capacity fits; one more vertex or impulse is refused (on its
+// line: the header is line 1), and nothing is stored past the lists. The
+// user guide promises 1300 vertices and 100 impulses.
 TEST_F(Reader, Capacities) {
+    const int nv = FWK_RECORD_VERTICES, ni = FWK_RECORD_IMPULSES;
+    EXPECT_EQ(nv, 1300);
+    EXPECT_EQ(ni, 100);
     for (int extra : {0, 1}) {
         std::string v = H, i = H;
-        for (int k = 0; k < 1300 + extra; ++k)
+        for (int k = 0; k < nv + extra; ++k)
             v += "v," + std::to_string(-2 + k * 0.003) + (k % 2 ? ",0.5\n" : ",-0.5\n");
-        for (int k = 0; k < 100 + extra; ++k) i += "i," + std::to_string(-2 + k * 0.04) + ",1\n";
-        st.corner_hi[2600] = st.impl_hi[200] = 42;
-        EXPECT_EQ(read_in_data(file("v.fwk", v + E).c_str(), QV_X), extra ? 1302 : 0);
-        EXPECT_EQ(st.vertices, 1300);
-        EXPECT_DOUBLE_EQ(st.corner_hi[2 * 1299], 1.897);
-        EXPECT_EQ(st.corner_hi[2600], 42);
-        EXPECT_EQ(read_in_data(file("i.fwk", i + E).c_str(), QV_X), extra ? 102 : 0);
-        EXPECT_EQ(st.impnum, 100);
-        EXPECT_EQ(st.impl_hi[200], 42);
+        for (int k = 0; k < ni + extra; ++k) i += "i," + std::to_string(-2 + k * 0.04) + ",1\n";
+        st.corner_hi[2 * nv] = st.impl_hi[2 * ni] = 42;
+        EXPECT_EQ(read_in_data(file("v.fwk", v + E).c_str(), QV_X), extra ? nv + 2 : 0);
+        EXPECT_EQ(st.vertices, nv);
+        EXPECT_DOUBLE_EQ(st.corner_hi[2 * (nv - 1)], 1.897);
+        EXPECT_EQ(st.corner_hi[2 * nv], 42);
+        EXPECT_EQ(read_in_data(file("i.fwk", i + E).c_str(), QV_X), extra ? ni + 2 : 0);
+        EXPECT_EQ(st.impnum, ni);
+        EXPECT_EQ(st.impl_hi[2 * ni], 42);
         EXPECT_EQ(st.defined, extra ? 0 : 1);
     }
 }

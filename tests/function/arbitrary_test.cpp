@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/menu_state.h"
+#include "base/records.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/graphics.h"
 #include "support/test_support.h"
@@ -173,7 +174,7 @@ TEST(Editor, NoRoomBeyondTheRecord) {
         draw_x("<up>" + c.keys + "d");
         EXPECT_EQ(fwk_test::beeped(), c.refused);
         ASSERT_EQ(st.defined, 1);
-        EXPECT_LE(st.vertices, 1300);
+        EXPECT_LE(st.vertices, FWK_RECORD_VERTICES);
         EXPECT_EQ(st.impnum, c.impulses);
     }
 }
@@ -250,7 +251,7 @@ TEST(Editor, ADragStopsWhereTheRecordIsFull) {
         draw_x(times(c.presses, "e") + "<drag 0 51 639 30>d");
         ASSERT_EQ(st.defined, 1);
         EXPECT_EQ(fwk_test::beeped(), c.refused);
-        EXPECT_LE(st.vertices, 1300);
+        EXPECT_LE(st.vertices, FWK_RECORD_VERTICES);
         const auto d = drawn(st);
         if (c.last_column == 0) {
             EXPECT_TRUE(d.empty());

@@ -298,10 +298,11 @@ TEST(Recording, AHeadlessRunDecodesToItsSnapshots) {
                                std::string(FWK_EXAMPLES_DIR) + "/rectangular_pulse.fwk"});
     ASSERT_EQ(r.status, 3) << r.err;
     unsigned long long keys = 0, clock_ms = 0;
-    const size_t at = r.err.find("faltwerk: ");
+    // After "Faltwerk: key script ended", the count --report-keys gives.
+    const size_t at = r.err.rfind("Faltwerk: ");
     ASSERT_NE(at, std::string::npos) << r.err;
     ASSERT_EQ(
-        std::sscanf(r.err.c_str() + at, "faltwerk: %llu keys read in %llu ms", &keys, &clock_ms), 2)
+        std::sscanf(r.err.c_str() + at, "Faltwerk: %llu keys read in %llu ms", &keys, &clock_ms), 2)
         << r.err;
     const auto frames = decode(gif);
     ASSERT_GT(frames.size(), 350u);  // 650 steps of 18 ms in frames of 30 ms at least

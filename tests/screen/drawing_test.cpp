@@ -330,12 +330,12 @@ struct Window {
     const int* square;
 };
 
-TEST(DrawBox, NumbersZeroLeavesGreyWithTwoBlackAxes) {
+TEST(DrawBox, AxesOnlyLeavesGreyWithTwoBlackAxes) {
     fwk_test::start();
     const Window windows[] = {{x_axis_1, SQUARE_1}, {x_axis_2, SQUARE_2}, {x_axis_3, SQUARE_3}};
     for (const Window& w : windows) {
         const std::vector<uint8_t> before = snapshot(0);
-        draw_box(w.location, w.square, 0);
+        draw_box(w.location, w.square, box_numbers::axes_only);
         const int top = w.square[1], bottom = w.square[5];
         // The horizontal axis across the screen and the vertical one down the
         // whole window, nothing else.
@@ -352,7 +352,7 @@ TEST(DrawBox, NumbersZeroLeavesGreyWithTwoBlackAxes) {
 }
 
 TEST(DrawBox, TicksEvery32ColumnsAnd13Rows) {
-    for (int numbers : {2, 3}) {
+    for (box_numbers numbers : {box_numbers::both_axes, box_numbers::horizontal_axis}) {
         fwk_test::start();
         const int a = x_axis_2, c = 320;
         draw_box(a, SQUARE_2, numbers);
@@ -383,7 +383,7 @@ TEST(DrawBox, TicksEvery32ColumnsAnd13Rows) {
 TEST(DrawBox, LabelsOnTheInnerTicksOnly) {
     fwk_test::start();
     const int a = x_axis_1, c = 320;
-    draw_box(a, SQUARE_1, 2);
+    draw_box(a, SQUARE_1, box_numbers::both_axes);
     tick_label_settings();
     for (int k = 1; k <= 9; ++k) {
         char text[8];
@@ -420,18 +420,18 @@ TEST(DrawBox, LabelsOnTheInnerTicksOnly) {
 
     // In window 2 the top tick (value 1) lies in the gap above the window:
     // no label reaches into the window there.
-    draw_box(x_axis_2, SQUARE_2, 2);
+    draw_box(x_axis_2, SQUARE_2, box_numbers::both_axes);
     EXPECT_EQ(count_colour(0, c + 3, top_2, c + 26, top_2 + 4, 0), 0);
 }
 
-TEST(DrawBox, NumbersThreeLeavesTheVerticalTicksUnlabelled) {
-    for (int numbers : {2, 3}) {
+TEST(DrawBox, HorizontalAxisLeavesTheVerticalTicksUnlabelled) {
+    for (box_numbers numbers : {box_numbers::both_axes, box_numbers::horizontal_axis}) {
         fwk_test::start();
         const int a = x_axis_1, c = 320;
         draw_box(a, SQUARE_1, numbers);
         const int beside_axis = count_colour(0, c + 3, 0, c + 24, a - 1, 0) +
                                 count_colour(0, c + 3, a + 1, c + 24, bot_1, 0);
-        if (numbers == 2)
+        if (numbers == box_numbers::both_axes)
             EXPECT_GT(beside_axis, 0);
         else
             EXPECT_EQ(beside_axis, 0);
@@ -441,7 +441,7 @@ TEST(DrawBox, NumbersThreeLeavesTheVerticalTicksUnlabelled) {
 }
 
 TEST(DrawBox, LabelsNeverTouchTheAxesOrTicks) {
-    for (int numbers : {2, 3}) {
+    for (box_numbers numbers : {box_numbers::both_axes, box_numbers::horizontal_axis}) {
         fwk_test::start();
         const int a = x_axis_1, c = 320;
         draw_box(a, SQUARE_1, numbers);

@@ -110,7 +110,7 @@ TEST(Builders, ExponentialNeverOutgrowsARecord) {
     } cases[] = {{1, -2.5}, {1, -1e9}, {1, -kInf}, {-1, 2.5}, {-1, 1e9}, {-1, kInf}, {1, NAN}};
     for (const auto& c : cases) {
         const shape_lists s = exponential_shape(0.5, -1, 0, c.a4, c.a5);
-        EXPECT_LE(s.vertices(), kShapeVertexLimit) << c.a4 << " " << c.a5;
+        EXPECT_LE(s.vertices(), FWK_RECORD_VERTICES) << c.a4 << " " << c.a5;
         // Whatever is cut, the jump itself lies outside -2 ... 2 (or is not
         // a number) and stays in the list for the checks to refuse.
         const double jump = c.a4 > 0 ? s.corners[2] : s.corners[s.corners.size() - 4];

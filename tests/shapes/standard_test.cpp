@@ -7,6 +7,7 @@
 
 #include "base/layout.h"
 #include "base/menu_state.h"
+#include "base/records.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/graphics.h"
 #include "support/test_support.h"
@@ -172,7 +173,7 @@ TEST(StandardFunctions, EntriesTheChecksRefuse) {
         EXPECT_EQ(st.defined, 0) << keys;
         EXPECT_TRUE(fwk::console_script_empty()) << keys;  // the panel read its key
         EXPECT_TRUE(banner_in_window_1(12)) << keys;
-        EXPECT_LE(st.vertices, 1300) << keys;
+        EXPECT_LE(st.vertices, FWK_RECORD_VERTICES) << keys;
     }
 }
 

@@ -68,7 +68,7 @@ TEST(Program, BadCommandLinesStopBeforeGraphics) {
         const auto r = run_program(args);
         EXPECT_EQ(r.status, 2) << args.back();
         EXPECT_EQ(r.out, "") << args.back();
-        EXPECT_NE(r.err.find("faltwerk: "), std::string::npos) << args.back();
+        EXPECT_NE(r.err.find("Faltwerk: "), std::string::npos) << args.back();
     }
 }
 
@@ -104,24 +104,24 @@ TEST(Program, CommandLineEdges) {
     const Case cases[] = {
         {{"--headless", "--keys", "x qq", long_name},
          0,
-         "faltwerk: cannot open " + long_name + ": File name too long\n"},
+         "Faltwerk: cannot open " + long_name + ": File name too long\n"},
         {{"--headless", "--snap", dir + "/loop/shots", "--keys", "qq"},
          2,
-         "faltwerk: cannot make the snapshot folder " + dir +
+         "Faltwerk: cannot make the snapshot folder " + dir +
              "/loop/shots: Too many levels of symbolic links\n"},
         {{"--headless", "--snap", dir + "/loop/\x1b[2J", "--keys", "qq"},
          2,
-         "faltwerk: cannot make the snapshot folder " + dir +
+         "Faltwerk: cannot make the snapshot folder " + dir +
              "/loop/\\x1B[2J: Too many levels of symbolic links\n"},
         {{"--headless", "--snap", dir + "/" + std::string(5000, 'a'), "--keys", "qq"},
          2,
          "File name too long\n"},
         {{"--headless", "--keys-file", dir + "/folder"},
          2,
-         "faltwerk: cannot read key script file " + dir + "/folder: Is a directory\n"},
+         "Faltwerk: cannot read key script file " + dir + "/folder: Is a directory\n"},
         {{"--headless", "--keys-file", dir + "/huge-keys"},
          2,
-         "faltwerk: cannot read key script file " + dir + "/huge-keys: larger than 16 MB\n"},
+         "Faltwerk: cannot read key script file " + dir + "/huge-keys: larger than 16 MB\n"},
         // Read whole: the quit of the exit menu, not a malformed script (2).
         {{"--headless", "--keys-file", dir + "/split-keys", "-mm"}, 0, ""},
         {{"--headless", "--keys", "<a\x01\xFF>"},
@@ -131,14 +131,14 @@ TEST(Program, CommandLineEdges) {
         // Recordings that cannot even start: status 2 before graphics.
         {{"--headless", "--record", dir + "/missing/run.gif", "--keys", "qq"},
          2,
-         "faltwerk: cannot record into " + dir + "/missing/run.gif: No such file or directory\n"},
+         "Faltwerk: cannot record into " + dir + "/missing/run.gif: No such file or directory\n"},
         {{"--headless", "--record", dir + "/folder", "--keys", "qq"},
          2,
-         "faltwerk: cannot record into " + dir + "/folder: Is a directory\n"},
+         "Faltwerk: cannot record into " + dir + "/folder: Is a directory\n"},
         {{"--headless", "--record", dir + "/loop", "--keys", "qq"},
          2,
-         "faltwerk: cannot record into " + dir + "/loop: Too many levels of symbolic links\n"},
-        {{"--headless", "--record="}, 2, "faltwerk: option --record needs a file\n"},
+         "Faltwerk: cannot record into " + dir + "/loop: Too many levels of symbolic links\n"},
+        {{"--headless", "--record="}, 2, "Faltwerk: option --record needs a file\n"},
         {{"--record", dir + "/x.gif", "--csv", dir + "/out.csv"},
          2,
          "--csv takes no --keys, --keys-file, --snap or --record\n"},
@@ -176,7 +176,7 @@ TEST(Program, RecordingOnAFullDiskLetsTheRunGoOn) {
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++files;
     ::umount(dir.c_str());
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "faltwerk: cannot write the recording " + gif + ": No space left on device\n");
+    EXPECT_EQ(r.err, "Faltwerk: cannot write the recording " + gif + ": No space left on device\n");
     EXPECT_EQ(r.out, "\nFaltwerk has terminated\n\n");
     EXPECT_EQ(old, "the old recording");
     EXPECT_EQ(files, 1);
@@ -214,24 +214,45 @@ TEST(Program, ControlBreakInTheMiddleOfAnEntry) {
     EXPECT_EQ(r.out, "\n\nFatal Error in program: Faltwerk\nUser pressed Control-Break\n");
 }
 
+// Without --headless and without a display: the old fatal message, then on
+// standard error the window system's reason and where the program runs.
 TEST(Program, MissingDisplayIsTheFatalStartupMessage) {
-    // Without --headless, on a display that does not exist.
-    const std::string out = fwk_test::fresh_dir("nodisplay") + "/out";
-    const std::string cmd = std::string("DISPLAY=:7391 WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11 ") +
-                            FWK_BINARY + " -mm >" + out + " 2>/dev/null";
-    const int raw = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(WEXITSTATUS(raw), 1);
-    std::FILE* f = std::fopen(out.c_str(), "r");
-    ASSERT_NE(f, nullptr);
-    char text[512] = {};
-    const size_t n = std::fread(text, 1, sizeof text - 1, f);
-    std::fclose(f);
-    EXPECT_EQ(std::string(text, n),
-              "\nFatal Error in program: Faltwerk"
-              "\nThis program must be executed on a P.C. with an EGA graphics card"
-              "\nSuch a card was not detected or properly initialized on this P.C."
-              "\nError Code: -2\n");
+    struct Case {
+        const char* environment;
+        const char* cause;  // what SDL's own words must contain
+    };
+    const Case cases[] = {
+        // No display named at all: SDL falls back to a driver that shows
+        // nothing, and its own error is of no use.
+        {"DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=", "DISPLAY and WAYLAND_DISPLAY are not set"},
+        // An X display that does not exist, SDL held to X11.
+        {"DISPLAY=:7391 WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11", "x11"},
+        // A video driver SDL does not have: SDL names it.
+        {"DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=no_such_driver", "no_such_driver"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.environment);
+        const auto r = run_program({"-mm"}, c.environment);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out,
+                  "\nFatal Error in program: Faltwerk"
+                  "\nThis program must be executed on a P.C. with an EGA graphics card"
+                  "\nSuch a card was not detected or properly initialized on this P.C."
+                  "\nError Code: -2\n");
+        const std::string way_out =
+            "Faltwerk: run it in a desktop session, with --headless, or in the browser (make "
+            "web)\n";
+        const std::string cause_line = "Faltwerk: no window: ";
+        ASSERT_GT(r.err.size(), cause_line.size() + way_out.size()) << r.err;
+        EXPECT_EQ(r.err.substr(0, cause_line.size()), cause_line) << r.err;
+        EXPECT_EQ(r.err.substr(r.err.size() - way_out.size()), way_out) << r.err;
+        // Exactly two lines, the first with a reason in it.
+        const std::string cause =
+            r.err.substr(cause_line.size(), r.err.size() - cause_line.size() - way_out.size());
+        EXPECT_EQ(std::count(cause.begin(), cause.end(), '\n'), 1) << r.err;
+        EXPECT_GT(cause.size(), 1u) << r.err;
+        EXPECT_NE(cause.find(c.cause), std::string::npos) << r.err;
+    }
 }
 
 TEST(Program, KeyFileAndStartOptions) {
@@ -272,10 +293,10 @@ TEST(Program, FilesThroughTheShell) {
          "mkfifo f; cat f >got & exec 3>f; $FWK --csv f $RECT; exec 3>&-; wait $!", csv},
         {"--csv into a FIFO nobody reads",
          "mkfifo f; $FWK --csv f $RECT 2>got; echo status $? >>got",
-         "faltwerk: cannot write f: no program is reading from it\nstatus 1\n"},
+         "Faltwerk: cannot write f: no program is reading from it\nstatus 1\n"},
         {"a FIFO as function file",
          "mkfifo f.fwk; $FWK --csv out.csv f.fwk 2>got; echo status $? >>got",
-         "faltwerk: cannot open f.fwk: not a regular file\nstatus 1\n"},
+         "Faltwerk: cannot open f.fwk: not a regular file\nstatus 1\n"},
         {"--record into a pipe",
          "$FWK --headless --record /dev/stdout --keys ' qq' | head -c 6 >got", "GIF89a"},
         {"--keys-file from a process substitution",

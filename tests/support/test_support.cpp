@@ -129,9 +129,9 @@ std::string slurp(const std::string& path) {
     return s.str();
 }
 
-RunResult run_program(const std::vector<std::string>& args) {
+RunResult run_program(const std::vector<std::string>& args, const std::string& environment) {
     const std::string dir = fresh_dir("run");
-    std::string cmd = quote(FWK_BINARY);
+    std::string cmd = environment + " " + quote(FWK_BINARY);
     for (const std::string& a : args) cmd += " " + quote(a);
     cmd += " </dev/null >" + dir + "/out 2>" + dir + "/err";
     const int raw = std::system(cmd.c_str());

@@ -54,8 +54,9 @@ struct RunResult {
     int status = -1;
     std::string out, err;
 };
-// Runs the faltwerk binary with these arguments.
-RunResult run_program(const std::vector<std::string>& args);
+// Runs the faltwerk binary with these arguments; environment is put before
+// the command as the shell takes it ("DISPLAY= SDL_VIDEODRIVER=x11").
+RunResult run_program(const std::vector<std::string>& args, const std::string& environment = "");
 
 // The whole contents of a file; empty when it cannot be read.
 std::string slurp(const std::string& path);

@@ -75,6 +75,7 @@ int main() {
     int driver = EGA, mode = EGAHI;
     initgraph(&driver, &mode, "");
     if (graphresult() != grOk) {
+        std::fprintf(stderr, "key_probe: %s\n", graph_failure_cause());
         std::puts("no window");
         return 1;
     }

@@ -270,6 +270,10 @@ no_display_test() {
     check "no display: fatal message on stdout" \
         grep -q "Fatal Error in program: Faltwerk" "$tmp/nodisplay.out"
     check "no display: error code on stdout" grep -q "Error Code:" "$tmp/nodisplay.out"
+    check "no display: the reason on stderr" grep -q "^Faltwerk: no window: ." "$tmp/nodisplay.err"
+    check "no display: the way out on stderr" grep -qx \
+        "Faltwerk: run it in a desktop session, with --headless, or in the browser (make web)" \
+        "$tmp/nodisplay.err"
 }
 
 # --- the key probe: card, scaling, keys, tone ---------------------------------
@@ -587,7 +591,7 @@ program_test() {
     start faltwerk env -C "$tmp" "$FWK"
     local pid=$PID
     if ! find_window "$pid"; then
-        fail "faltwerk: no window (see $tmp/faltwerk.err)"
+        fail "Faltwerk: no window (see $tmp/faltwerk.err)"
         finish "$pid" 1
         return
     fi

@@ -50,8 +50,9 @@ EM_JS(void, fwk_js_text, (int count, const char* const* lines),
 namespace fwk {
 namespace {
 
-// An upload larger than this cannot be a function file (at most 1300 lines
-// of 80 characters); it is not stored.
+// An upload larger than this cannot be a function file (a header, at most
+// FWK_RECORD_VERTICES and FWK_RECORD_IMPULSES lines of 80 characters, see
+// base/records.h); it is not stored.
 constexpr int kUploadLimit = 16 * 1024 * 1024;
 // Control-Break among the queued keys; a pointer event is there as
 // InputEvents::kPointerMark, the event itself in inbox_pointers.

@@ -36,6 +36,7 @@
 //                     for screen readers
 //   [ ] show_note()   not needed: its notes are about pictures and
 //                     recordings, which only the desktop program makes
+//   [ ] open_failure() not needed: open() cannot fail
 //   scripted_only() is false: a person can type.
 //
 // Keys reach the backend between two waits: the page calls fwk_web_key()

@@ -120,7 +120,7 @@ void CaptureBackend::recording_failed() {
 void CaptureBackend::report_failure(const std::string& what, const std::string& name, int error) {
     failed_ = true;
     const std::string message = what + " " + printable(name) + ": " + std::strerror(error);
-    std::fprintf(stderr, "faltwerk: %s\n", message.c_str());
+    std::fprintf(stderr, "Faltwerk: %s\n", message.c_str());
     show_note(message, false);
 }
 

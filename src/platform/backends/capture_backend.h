@@ -13,6 +13,21 @@
 // never stops the program: a recording that cannot be written is dropped
 // (its old file, if any, kept) and the program goes on. Failures are also
 // told on standard error, and failed() lets a headless run end with status 1.
+//
+// Implements (see backend.h), each by passing the call on to the backend it
+// wraps and adding:
+//   [x] close()       the recording that runs written first (it may take a
+//                     moment), then the inner backend closed
+//   [x] present()     keeps the pointer to the page (for F12 and a new
+//                     recording's first frame) and adds the page to the
+//                     recording that runs, at the inner clock's time
+//   [x] blocking_read() the key wait marked in the recording that runs
+//   [x] poll_input()  F12 and Shift+F12 taken out of the input and acted on
+//   [x] wait_input()  the same
+//   [x] open(), open_failure(), wait_slice_ms(), tone(), now_ms(),
+//       sleep_ms(), scripted_only(), show_note(), show_hint(), show_wait(),
+//       show_text(): the inner backend's, nothing added
+//   Its own notes (saved, recording, failed) go to the inner show_note().
 #pragma once
 
 #include <cstdint>
@@ -42,6 +57,7 @@ class CaptureBackend : public Backend {
     bool failed() const { return failed_; }
 
     bool open() override { return inner_->open(); }
+    std::string open_failure() const override { return inner_->open_failure(); }
     // Ends a recording that runs (the file is written), then the backend.
     void close() override;
     void present(const uint8_t* pixels) override;

@@ -7,10 +7,27 @@
 // that screen beside it as NNNN.txt, one line each (tests find a screen by
 // what it says rather than by its number).
 //
-// Implements (see backend.h): open, close, present, blocking_read,
-// poll_input (nothing ever arrives), wait_input, tone (counted, silent),
-// now_ms, sleep_ms, show_hint, show_wait and show_text (kept for tests to
-// read).
+// Implements (see backend.h):
+//   [x] open()        nothing to make ready: always true
+//   [x] close()       the last snapshot (the page presented last); safe to
+//                     call twice
+//   [x] present()     keeps the pointer to the page, read at the next
+//                     snapshot and by the tests' hook
+//   [x] blocking_read() a snapshot, and the tests' key wait hook
+//   [x] poll_input()  nothing ever arrives: the keys are the key script's,
+//                     which the console layer reads
+//   [x] wait_input()  the virtual clock moves on by max_ms at once
+//   [x] tone()        silent; each tone counted with its length on the
+//                     virtual clock (sounds())
+//   [x] now_ms()      the virtual clock, from 0
+//   [x] sleep_ms()    the virtual clock moves on by ms
+//   [x] show_hint()   kept for tests to read (hint())
+//   [x] show_wait()   the last 16 kept for tests to read (recent_waits())
+//   [x] show_text()   kept for tests to read (text())
+//   [ ] open_failure() not needed: open() cannot fail
+//   [ ] wait_slice_ms() the default: a wait costs no time anyway
+//   [ ] show_note()   not needed: nobody sees a note
+//   scripted_only() is true: the key script is all the input there is.
 #pragma once
 
 #include <cstdint>

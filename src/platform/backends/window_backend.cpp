@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -18,6 +17,7 @@
 #include "platform/backends/keymap.h"
 #include "platform/backends/x11_errors.h"
 #include "platform/graphics/graphics.h"
+#include "platform/out/printable.h"
 
 namespace fwk {
 
@@ -49,14 +49,33 @@ std::string ascii_title(std::string title) {
 }
 
 // SDL falls back to drivers that draw nowhere when there is no display; a
-// window nobody can see is no window. Asked for by name (SDL_VIDEODRIVER),
-// they are taken as meant.
+// window nobody can see is no window. Asked for by name (SDL_VIDEODRIVER
+// not empty), they are taken as meant.
 bool shows_a_window(const char* driver) {
     if (!driver) return false;
-    if (SDL_GetHint(SDL_HINT_VIDEODRIVER)) return true;
+    if (const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER); asked && *asked) return true;
     for (const char* blind : {"offscreen", "dummy", "evdev"})
         if (SDL_strcasecmp(driver, blind) == 0) return false;
     return true;
+}
+
+// Why SDL fell back to a driver that shows nothing: its own error is left
+// over from a driver it merely tried, so the reason is told from the
+// variables that name a display.
+std::string no_display_reason(const char* driver) {
+    std::string named;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        if (!value || !*value) continue;
+        named += std::string(named.empty() ? "" : " or ") + variable + "=" + printable(value);
+    }
+    std::string reason = named.empty()
+                             ? "no display found (DISPLAY and WAYLAND_DISPLAY are not set)"
+                             : "no display found at " + named;
+    if (driver)
+        reason += std::string("; SDL fell back to its \"") + driver +
+                  "\" video driver, which shows nothing";
+    return reason;
 }
 
 // SDL's key symbols for the keys of the shared key map.
@@ -345,6 +364,7 @@ WindowBackend::~WindowBackend() {
 
 bool WindowBackend::open() {
     if (open_) return true;
+    open_failure_.clear();
     // Our own SIGINT handler (ctrlbrk) must keep seeing Ctrl+C in the terminal.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Touch comes as fingers and the mouse as the mouse, each once: no
@@ -360,12 +380,12 @@ bool WindowBackend::open() {
         video = SDL_Init(SDL_INIT_VIDEO);
     }
     if (video != 0) {
-        std::fprintf(stderr, "Faltwerk: no window: %s\n", SDL_GetError());
+        open_failure_ = std::string("no window: ") + SDL_GetError();
         SDL_Quit();
         return false;
     }
-    if (!shows_a_window(SDL_GetCurrentVideoDriver())) {
-        std::fputs("Faltwerk: no window: no display found\n", stderr);
+    if (const char* driver = SDL_GetCurrentVideoDriver(); !shows_a_window(driver)) {
+        open_failure_ = "no window: " + no_display_reason(driver);
         SDL_Quit();
         return false;
     }
@@ -386,7 +406,7 @@ bool WindowBackend::open() {
                                SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_) SDL_SetWindowMinimumSize(window_, 320, 240);
     if (!window_ || !SDL_GetWindowSurface(window_)) {
-        std::fprintf(stderr, "Faltwerk: no window: %s\n", SDL_GetError());
+        open_failure_ = std::string("no window: ") + SDL_GetError();
         open_ = true;
         close();
         return false;

@@ -7,6 +7,9 @@
 // Implements (see backend.h):
 //   [x] open()        video (+ audio when there is a device), a window titled
 //                     "Faltwerk" sized for the desktop; false without a display
+//   [x] open_failure() "no window: " and SDL's own words (SDL_GetError); when
+//                     SDL fell back to a driver that shows nothing, "no
+//                     display found" and the display variables it had
 //   [x] close()       the window destroyed (the speaker stays until the
 //                     backend itself goes); safe to call twice
 //   [x] present()     colour indices through kPalette, scaled into the
@@ -167,6 +170,7 @@ class WindowBackend : public Backend {
     uint64_t now_ms() override;
     void sleep_ms(int ms) override;
     bool scripted_only() const override { return false; }
+    std::string open_failure() const override { return open_failure_; }
     void show_note(const std::string& note, bool lasting) override;
     void show_hint(const std::string& hint) override;
 
@@ -189,6 +193,7 @@ class WindowBackend : public Backend {
 
     SDL_Window* window_ = nullptr;
     bool open_ = false;
+    std::string open_failure_;  // why open() last failed, in SDL's words
 
     ShownPage shown_;            // the page last drawn, for expose and resize
     bool needs_render_ = false;  // the whole window must be drawn again

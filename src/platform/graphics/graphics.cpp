@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/backends/backend.h"
@@ -36,6 +37,7 @@ uint64_t changes = 0;  // see screen_changes()
 fwk::Backend* backend = nullptr;
 bool started = false;
 int last_result = grOk;
+std::string failure_cause;
 
 inline uint8_t* row(int y) {
     return g.pages[g.active][y];
@@ -278,13 +280,21 @@ void reset_graphics_state() {
 
 void initgraph(int* graphdriver, int* graphmode, const char*) {
     const bool ega = graphdriver && graphmode && *graphdriver == EGA && *graphmode == EGAHI;
+    failure_cause.clear();
     if (!ega || !backend || !backend->open()) {
         last_result = grNotDetected;
+        failure_cause = !ega       ? "only the EGA high-resolution mode is drawn here"
+                        : !backend ? "no backend was chosen"
+                                   : backend->open_failure();
         return;
     }
     reset_graphics_state();
     started = true;
     last_result = grOk;
+}
+
+const char* graph_failure_cause() {
+    return failure_cause.c_str();
 }
 
 int graphresult() {

@@ -45,6 +45,9 @@ int registerbgifont_small();
 
 void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver);
 int graphresult();
+// Why the last initgraph failed, as the backend had it from the window
+// system (for the fatal message); "" after one that worked.
+const char* graph_failure_cause();
 void restorecrtmode();
 bool graphics_started();
 
