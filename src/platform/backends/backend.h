@@ -60,7 +60,9 @@
 // - Failing. After a successful open() nothing a backend shows or captures
 //   stops the program, with one exception: the headless backend ends the
 //   run with status 1 when a snapshot (--snap) cannot be written, in
-//   blocking_read() or close().
+//   blocking_read() or close(), through fwk::end_program (base/ending.h):
+//   the ending travels up to main, so a caller of those two must let it
+//   pass.
 //
 // Pointer events (mouse, touch, pen) arrive with the keys, in poll_input and
 // wait_input, in the page's own 640 x 350 coordinates.
