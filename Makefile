@@ -19,7 +19,7 @@ FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
 # The key soak: keys the program must read, in runs of random scripts.
 SOAK_KEYS ?= 200000
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 .PHONY: install deb run test test-sanitize asan-build build deps web web-deps fuzz soak format-check bench goldens clean
